@@ -1,0 +1,62 @@
+#include "app/navigator.h"
+
+Navigator::Navigator(QObject *parent) : QObject(parent) {}
+
+Navigator::~Navigator()
+{
+    while (!m_stack.isEmpty())
+        discard(m_stack.takeLast());
+}
+
+void Navigator::place(ScreenState *screen)
+{
+    screen->setParent(this);
+    screen->m_navigator = this;
+    m_stack.append(screen);
+}
+
+void Navigator::discard(ScreenState *screen)
+{
+    screen->m_navigator = nullptr;
+    screen->alDescartar();
+    if (m_viewAttached)
+        return; // the view calls liberar() once the page is gone
+    screen->deleteLater();
+}
+
+void Navigator::push(std::unique_ptr<ScreenState> screen)
+{
+    ScreenState *state = screen.release();
+    place(state);
+    emit pushed(state);
+    emit pilaCambiada();
+    state->alMostrar();
+}
+
+void Navigator::replace(std::unique_ptr<ScreenState> screen)
+{
+    ScreenState *state = screen.release();
+    ScreenState *previous = m_stack.isEmpty() ? nullptr : m_stack.takeLast();
+    place(state);
+    emit replaced(state);
+    if (previous)
+        discard(previous);
+    emit pilaCambiada();
+    state->alMostrar();
+}
+
+void Navigator::goBack()
+{
+    if (m_stack.isEmpty())
+        return;
+    ScreenState *top = m_stack.takeLast();
+    emit wentBack();
+    discard(top);
+    emit pilaCambiada();
+}
+
+void Navigator::liberar(ScreenState *screen)
+{
+    if (screen && !m_stack.contains(screen) && screen->parent() == this)
+        screen->deleteLater();
+}

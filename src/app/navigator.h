@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/screen_state.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+// The stack of screens: push, replace, go back. C++ owns it; the QML StackView only mirrors it
+// through the signals below, so tests can walk the app without rendering anything.
+class Navigator : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int profundidad READ profundidad NOTIFY pilaCambiada)
+    Q_PROPERTY(ScreenState *actual READ actual NOTIFY pilaCambiada)
+public:
+    explicit Navigator(QObject *parent = nullptr);
+    ~Navigator() override;
+
+    void push(std::unique_ptr<ScreenState> screen);
+    void replace(std::unique_ptr<ScreenState> screen);
+    Q_INVOKABLE void goBack();
+
+    int profundidad() const { return int(m_stack.size()); }
+    ScreenState *actual() const { return m_stack.isEmpty() ? nullptr : m_stack.last(); }
+    const QList<ScreenState *> &pila() const { return m_stack; }
+
+    // A view mirrors the stack: discarded states are then deleted when the view releases them
+    // (after their page transition); without a view they are deleted at once.
+    Q_INVOKABLE void conectarVista() { m_viewAttached = true; }
+    Q_INVOKABLE void liberar(ScreenState *screen);
+
+signals:
+    void pushed(ScreenState *screen);
+    void replaced(ScreenState *screen);
+    void wentBack();
+    void pilaCambiada();
+
+private:
+    void place(ScreenState *screen);
+    void discard(ScreenState *screen);
+
+    QList<ScreenState *> m_stack;
+    bool m_viewAttached = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class Navigator;
+
+// Base of every screen's state. The state holds the screen's mutable fields as properties; a change
+// of a field emits its notify signal, which is the view's rebuild. The navigator creates nothing: a
+// screen's inputs are given to its state's constructor, and the navigator owns the state from push
+// until it leaves the stack.
+class ScreenState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QUrl vista READ vista CONSTANT)
+public:
+    using QObject::QObject;
+
+    // The QML view that renders this state.
+    virtual QUrl vista() const = 0;
+
+    // True while the screen is on the navigator's stack. Awaited work applies its result only then.
+    bool mostrada() const { return m_navigator != nullptr; }
+    Navigator *navegador() const;
+
+protected:
+    // Called once, right after the screen is placed on the stack.
+    virtual void alMostrar() {}
+    // Called once, when the screen leaves the stack (its state is being discarded).
+    virtual void alDescartar() {}
+
+private:
+    friend class Navigator;
+    QPointer<QObject> m_navigator; // the Navigator while on its stack
+};
+
+// After a co_await, a coroutine of a state checks its screen is still shown before it touches
+// a field: the state may have been discarded or even deleted meanwhile.
+template <typename State>
+bool sigueMostrada(const QPointer<State> &state)
+{
+    return state && state->mostrada();
+}

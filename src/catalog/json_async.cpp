@@ -1,0 +1,15 @@
+#include "catalog/json_async.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroFuture>
+
+namespace {
+constexpr qsizetype kInlineLimit = 64 * 1024;
+}
+
+QCoro::Task<std::optional<JsonValue>> parseJsonAsync(QByteArray utf8)
+{
+    if (utf8.size() <= kInlineLimit)
+        co_return JsonValue::parse(utf8);
+    co_return co_await QtConcurrent::run([bytes = std::move(utf8)] { return JsonValue::parse(bytes); });
+}

@@ -1,0 +1,64 @@
+#include "catalog/records.h"
+
+#include <algorithm>
+
+namespace registro {
+
+QString texto(const Registro &record, std::string_view key, const QString &porDefecto)
+{
+    const JsonValue value = record[key];
+    switch (value.kind()) {
+    case JsonValue::Kind::String: return value.toString();
+    case JsonValue::Kind::Bool:
+    case JsonValue::Kind::Integer:
+    case JsonValue::Kind::Real: return value.textForm();
+    default: return porDefecto;
+    }
+}
+
+QString urlDeStream(const Registro &record)
+{
+    if (!record["stream"].isNull())
+        return texto(record, "stream");
+    return texto(record, "url");
+}
+
+std::vector<std::pair<QString, std::vector<Registro>>> temporadas(const Registro &serie)
+{
+    struct Season {
+        bool numbered;
+        qlonglong number;
+        std::size_t order;
+        QString key;
+        JsonValue episodes;
+    };
+    std::vector<Season> seasons;
+    for (auto &[key, value] : serie["temporadas"].members()) {
+        bool numbered = false;
+        const qlonglong number = key.toLongLong(&numbered);
+        seasons.push_back({numbered, number, seasons.size(), key, value});
+    }
+    std::stable_sort(seasons.begin(), seasons.end(), [](const Season &a, const Season &b) {
+        if (a.numbered != b.numbered)
+            return a.numbered;
+        return a.numbered && a.number < b.number;
+    });
+    std::vector<std::pair<QString, std::vector<Registro>>> out;
+    out.reserve(seasons.size());
+    for (const Season &season : seasons) {
+        std::vector<Registro> episodes;
+        for (const JsonValue &episode : season.episodes.elements())
+            episodes.push_back(episode);
+        out.emplace_back(season.key, std::move(episodes));
+    }
+    return out;
+}
+
+QString claveFavorito(const Registro &record, bool esSerie)
+{
+    const JsonValue id = record["id"];
+    const JsonValue source = id.isNull() ? record[esSerie ? "nombre" : "titulo"] : id;
+    return (esSerie ? QStringLiteral("serie_") : QStringLiteral("pelicula_")) + source.textForm();
+}
+
+} // namespace registro

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "catalog/json_value.h"
+
+#include <QString>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Lookups on movie, series and episode records. Every reader asks for a key when it needs it and
+// gives the default of its own place; absent and null take the default, an empty string does not.
+namespace registro {
+
+// Text of a field: a string as it is, a number or boolean in its text form, the default when the
+// key is absent or null. Arrays and objects are outside the format and also give the default.
+QString texto(const Registro &record, std::string_view key, const QString &porDefecto = {});
+
+// Stream URL of a movie or an episode: "stream" when present (even empty), else "url", else "".
+QString urlDeStream(const Registro &record);
+
+// Seasons of a series as (key, episodes), ordered by the integer value of their keys. A null season
+// counts as no episodes. Keys that are not whole numbers come after the numbered ones, in document
+// order. A "temporadas" that is not an object gives no seasons.
+std::vector<std::pair<QString, std::vector<Registro>>> temporadas(const Registro &serie);
+
+// Favourites key: "pelicula_"/"serie_" + text form of "id", or of the title key when "id" is absent.
+QString claveFavorito(const Registro &record, bool esSerie);
+
+} // namespace registro

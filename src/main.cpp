@@ -1,0 +1,61 @@
+#include "app/navigator.h"
+#include "app/velorix_app.h"
+#include "platform/platform.h"
+#include "playback/mpv_library.h"
+#include "screens/login_screen.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTextStream>
+
+#include <clocale>
+
+namespace {
+
+void reportMissingMediaEngine(const QString &detail)
+{
+    const QString rule(80, QLatin1Char('-'));
+    QTextStream out(stdout);
+    out << rule << '\n'
+        << "No se encontraron las bibliotecas nativas requeridas por el motor de video (libmpv).\n"
+        << "Velorix needs the libmpv native library (client API 2), which could not be found or loaded.\n"
+        << "Install it as the media engine's installation instructions say: on Debian/Ubuntu\n"
+        << "`apt-get install libmpv2`; on Windows place libmpv-2.dll next to velorix.exe\n"
+        << "(see https://mpv.io/installation/). VELORIX_LIBMPV may name the library file.\n"
+        << "Detail: " << detail << '\n'
+        << rule << '\n';
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // 1. Platform services; a failure is one console line and start-up goes on.
+    for (const QString &failure : platform::registerServices())
+        QTextStream(stdout) << failure << Qt::endl;
+
+    // 2. The window toolkit, ready before anything touches it. Video is drawn with OpenGL.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    // libmpv refuses to start under a locale whose decimal separator is not '.'.
+    std::setlocale(LC_NUMERIC, "C");
+
+    // 3. The media engine, once per process.
+    QString error;
+    if (!mpvlib::initialize(&error)) {
+        reportMissingMediaEngine(error);
+        return 1;
+    }
+
+    // 4. The application window, with the sign-in screen as its only screen.
+    registerQmlTypes();
+    Navigator navigator;
+    QQmlApplicationEngine engine;
+    if (!loadApplicationWindow(engine, navigator))
+        return 1;
+    navigator.push(std::make_unique<LoginScreenState>());
+    return app.exec();
+}

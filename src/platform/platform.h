@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QWindow;
+
+// Platform services. One implementation file per platform (platform_linux.cpp, platform_win.cpp);
+// CMake compiles the one that matches the target.
+namespace platform {
+
+// Registers application information, standard paths, the preferences store and the wake lock.
+// Each service that fails gives one line naming it and the error; the others are still registered.
+QStringList registerServices();
+
+// The per-user key-value preferences store.
+std::unique_ptr<QSettings> preferencesStore();
+
+// File names tried, in order, to load libmpv when VELORIX_LIBMPV does not name one.
+QStringList libmpvCandidates();
+
+// Keeps the display awake while `inhibited` is true. Errors of the platform call are ignored.
+class WakeLock {
+public:
+    virtual ~WakeLock() = default;
+    virtual void setInhibited(bool inhibited) = 0;
+};
+WakeLock &wakeLock();
+
+// Switches a window into or out of the system's full-screen mode.
+void setFullScreen(QWindow *window, bool fullScreen);
+
+} // namespace platform

@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velorix
+
+PaginaPantalla {
+    id: pantalla
+    background: Rectangle { color: Theme.fondoLogin }
+
+    Flickable {
+        id: desplazable
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, tarjeta.height + 32)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Rectangle {
+            id: tarjeta
+            objectName: "tarjetaLogin"
+            width: pantalla.width > 450 ? 380 : pantalla.width * 0.9
+            height: columna.implicitHeight + 2 * columna.anchors.margins
+            anchors.centerIn: parent
+            color: Theme.tarjetaLogin
+            radius: 15
+
+            ColumnLayout {
+                id: columna
+                anchors.fill: parent
+                anchors.margins: 30
+                spacing: 0
+
+                Item {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredHeight: 80
+                    Layout.preferredWidth: logo.status === Image.Ready ? logo.paintedWidth : 60
+                    Image {
+                        id: logo
+                        anchors.fill: parent
+                        source: estado.logoUrl
+                        fillMode: Image.PreserveAspectFit
+                        sourceSize.height: 160
+                        visible: status === Image.Ready
+                    }
+                    Icono {
+                        anchors.centerIn: parent
+                        visible: logo.status === Image.Error || logo.status === Image.Null
+                        nombre: "theaters"
+                        tamano: 60
+                        color: Theme.acento
+                    }
+                }
+                Label {
+                    Layout.topMargin: 15
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Velorix"
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 24
+                    font.weight: Font.Bold
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                CampoContorneado {
+                    id: usuario
+                    objectName: "campoUsuario"
+                    Layout.topMargin: 25
+                    Layout.fillWidth: true
+                    etiqueta: "Usuario"
+                    icono: "person"
+                    text: estado.controladorUsuario
+                    onTextChanged: estado.controladorUsuario = text
+                }
+                CampoContorneado {
+                    id: clave
+                    objectName: "campoClave"
+                    Layout.topMargin: 15
+                    Layout.fillWidth: true
+                    etiqueta: "Contraseña"
+                    icono: "lock"
+                    echoMode: TextInput.Password
+                    passwordCharacter: "•"
+                    text: estado.controladorClave
+                    onTextChanged: estado.controladorClave = text
+                }
+                Label {
+                    objectName: "lineaError"
+                    visible: estado.mensajeError !== ""
+                    Layout.topMargin: 15
+                    Layout.fillWidth: true
+                    text: estado.mensajeError
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.rojoAcento
+                    font.weight: Font.Bold
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
+                }
+                Button {
+                    id: boton
+                    objectName: "botonIniciarSesion"
+                    Layout.topMargin: 25
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 48
+                    enabled: !estado.cargando
+                    text: "INICIAR SESIÓN"
+                    Material.background: Theme.acento
+                    topInset: 0; bottomInset: 0
+                    contentItem: Item {
+                        Text {
+                            anchors.centerIn: parent
+                            visible: !estado.cargando
+                            text: boton.text
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font.pixelSize: 14
+                            font.weight: Font.Bold
+                        }
+                        BusyIndicator {
+                            objectName: "spinnerLogin"
+                            anchors.centerIn: parent
+                            visible: estado.cargando
+                            running: estado.cargando
+                            width: 28; height: 28
+                            Material.accent: "white"
+                        }
+                    }
+                    background: Rectangle {
+                        radius: 4
+                        color: boton.down ? Qt.darker(Theme.acento, 1.15) : Theme.acento
+                        opacity: estado.cargando ? 0.85 : 1
+                    }
+                    Accessible.name: estado.cargando ? "Iniciando sesión" : text
+                    Accessible.onPressAction: if (enabled) clicked()
+                    onClicked: estado.iniciarSesion()
+                }
+            }
+        }
+    }
+}
