@@ -3,6 +3,7 @@
 #include "app/navigator.h"
 #include "app/scroll_behavior.h"
 
+#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -16,11 +17,16 @@ void registerQmlTypes()
     done = true;
     QQuickStyle::setStyle(QStringLiteral("Material"));
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/qml/Theme.qml")), "Velorix", 1, 0, "Theme");
-    const char *components[] = {"Icono", "CampoContorneado", "PaginaPantalla"};
-    for (const char *name : components)
-        qmlRegisterType(QUrl(QStringLiteral("qrc:/qml/components/%1.qml").arg(QLatin1String(name))), "Velorix", 1, 0, name);
+    // Every shared QML component is a type of the Velorix module, named after its file.
+    const QDir components(QStringLiteral(":/qml/components"), QStringLiteral("*.qml"));
+    for (const QFileInfo &file : components.entryInfoList()) {
+        const QByteArray name = file.completeBaseName().toUtf8();
+        qmlRegisterType(QUrl(QStringLiteral("qrc:/qml/components/") + file.fileName()), "Velorix", 1, 0, name.constData());
+    }
     qmlRegisterUncreatableType<ScreenState>("Velorix", 1, 0, "ScreenState", QStringLiteral("created by C++"));
     qmlRegisterUncreatableType<Navigator>("Velorix", 1, 0, "Navigator", QStringLiteral("created by C++"));
+    registerCatalogQmlTypes();
+    registerPlaybackQmlTypes();
 }
 
 bool loadApplicationWindow(QQmlApplicationEngine &engine, Navigator &navigator)

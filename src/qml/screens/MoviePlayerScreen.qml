@@ -1,0 +1,7 @@
+import QtQuick
+import QtQuick.Controls
+import Velorix
+
+PaginaPantalla {
+    background: Rectangle { color: "black" }
+}

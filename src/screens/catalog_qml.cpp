@@ -1,0 +1,3 @@
+#include "app/velorix_app.h"
+
+void registerCatalogQmlTypes() {}
