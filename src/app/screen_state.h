@@ -19,9 +19,15 @@ public:
     // The QML view that renders this state.
     virtual QUrl vista() const = 0;
 
-    // True while the screen is on the navigator's stack. Awaited work applies its result only then.
-    bool mostrada() const { return m_navigator != nullptr; }
+    // True while the screen is on the navigator's stack, or embedded in a screen that is. Awaited
+    // work applies its result only then.
+    bool mostrada() const;
     Navigator *navegador() const;
+
+    // A screen shown inside another one's area (the catalog's browsers) instead of on the stack:
+    // it counts as shown, and pushes onto the stack, through its host until it is taken out.
+    void incrustarEn(ScreenState *anfitrion);
+    void desincrustar();
 
 protected:
     // Called once, right after the screen is placed on the stack.
@@ -32,6 +38,7 @@ protected:
 private:
     friend class Navigator;
     QPointer<QObject> m_navigator; // the Navigator while on its stack
+    QPointer<ScreenState> m_anfitrion; // the host while embedded
 };
 
 // After a co_await, a coroutine of a state checks its screen is still shown before it touches

@@ -8,8 +8,13 @@ void MisDispositivosScrollBehavior::install(QQmlApplicationEngine &engine)
 {
     for (QObject *root : engine.rootObjects()) {
         if (auto *window = qobject_cast<QWindow *>(root))
-            window->installEventFilter(new MisDispositivosScrollBehavior(window));
+            install(window);
     }
+}
+
+void MisDispositivosScrollBehavior::install(QWindow *window)
+{
+    window->installEventFilter(new MisDispositivosScrollBehavior(window));
 }
 
 bool MisDispositivosScrollBehavior::eventFilter(QObject *watched, QEvent *event)

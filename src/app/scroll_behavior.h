@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QQmlApplicationEngine;
+class QWindow;
 
 // The app's scroll behaviour: only touch and mouse pointers may scroll a list or grid by dragging.
 // A stylus or a trackpad pressing and moving over the window does not drag (its presses and
@@ -18,8 +19,9 @@ public:
         return type == QInputDevice::DeviceType::Mouse || type == QInputDevice::DeviceType::TouchScreen;
     }
 
-    // Filters every window of the engine.
+    // Filters every window of the engine, or one window.
     static void install(QQmlApplicationEngine &engine);
+    static void install(QWindow *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,0 +1,134 @@
+// The sign-in view rendered offscreen: the busy button while a request is under way, the error
+// line after it, Enter not submitting, and the card width.
+#include "app/navigator.h"
+#include "app/velorix_app.h"
+#include "loopback_server.h"
+#include "screens/login_screen.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+class TestLoginView : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void busyWhileRequestPendingThenErrorLine();
+    void enterDoesNotSubmit();
+    void cardWidth_data();
+    void cardWidth();
+
+private:
+    QQuickItem *find(const char *name) const
+    {
+        return m_window ? m_window->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
+    }
+    void click(QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    LoopbackServer *m_server = nullptr;
+    Navigator *m_navigator = nullptr;
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+};
+
+void TestLoginView::initTestCase()
+{
+    registerQmlTypes();
+}
+
+void TestLoginView::init()
+{
+    m_server = new LoopbackServer(this);
+    QVERIFY(m_server->listen());
+    m_server->route("/api/login_app.php",
+                    LoopbackServer::response(200, "application/json", R"({"success":false,"message":"Usuario bloqueado"})"));
+    qputenv("VELORIX_SIGN_IN_SERVER_URL", m_server->origin().toUtf8());
+    qputenv("VELORIX_LOGO_IMAGE_URL", "http://127.0.0.1:9/logo.png"); // fails: the stand-in icon shows
+
+    m_navigator = new Navigator(this);
+    m_engine = new QQmlApplicationEngine(this);
+    QVERIFY(loadApplicationWindow(*m_engine, *m_navigator));
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    QVERIFY(m_window);
+    m_navigator->push(std::make_unique<LoginScreenState>());
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTRY_VERIFY(find("botonIniciarSesion"));
+}
+
+void TestLoginView::cleanup()
+{
+    delete m_engine;
+    delete m_navigator;
+    delete m_server;
+    m_window = nullptr;
+}
+
+void TestLoginView::busyWhileRequestPendingThenErrorLine()
+{
+    QQuickItem *button = find("botonIniciarSesion");
+    QQuickItem *spinner = find("spinnerLogin");
+    QQuickItem *error = find("lineaError");
+    QVERIFY(button && spinner && error);
+    QVERIFY(!error->isVisible());
+    QVERIFY(!spinner->isVisible());
+
+    m_server->hold();
+    QTRY_VERIFY(button->isEnabled());
+    click(button);
+    QTRY_COMPARE(m_server->requests.size(), 1);
+    QVERIFY(!button->isEnabled());
+    QVERIFY(spinner->isVisible());
+    click(button); // pressing again while busy starts nothing
+
+    m_server->release();
+    QTRY_VERIFY(error->isVisible());
+    QCOMPARE(error->property("text").toString(), QStringLiteral("Usuario bloqueado"));
+    QVERIFY(button->isEnabled());
+    QVERIFY(!spinner->isVisible());
+    QCOMPARE(m_server->requests.size(), 1);
+}
+
+void TestLoginView::enterDoesNotSubmit()
+{
+    QQuickItem *user = find("campoUsuario");
+    QVERIFY(user);
+    click(user);
+    QTRY_VERIFY(user->hasActiveFocus());
+    for (char c : QByteArray("demo"))
+        QTest::keyClick(m_window, c);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTest::keyClick(m_window, Qt::Key_Enter);
+    QTest::qWait(200);
+    QCOMPARE(user->property("text").toString(), QStringLiteral("demo"));
+    QVERIFY(m_server->requests.isEmpty());
+}
+
+void TestLoginView::cardWidth_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<qreal>("cardWidth");
+    QTest::newRow("wide window") << 1280 << qreal(380);
+    QTest::newRow("451 is still wide") << 451 << qreal(380);
+    QTest::newRow("450 takes 90 %") << 450 << qreal(405);
+    QTest::newRow("narrow window") << 300 << qreal(270);
+}
+
+void TestLoginView::cardWidth()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(qreal, cardWidth);
+    m_window->resize(windowWidth, 800);
+    QQuickItem *card = find("tarjetaLogin");
+    QVERIFY(card);
+    QTRY_COMPARE(card->width(), cardWidth);
+}
+
+QTEST_MAIN(TestLoginView)
+#include "test_login_view.moc"
