@@ -12,7 +12,7 @@ packages=(
   libmpv-dev libsimdjson-dev qcoro-qt6-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   ffmpeg imagemagick xdotool mpv python3 openssl curl
-  python3-pyatspi gir1.2-atspi-2.0 dbus
+  python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus
   fonts-roboto fonts-material-design-icons-iconfont fonts-noto-color-emoji
 )
 missing=()

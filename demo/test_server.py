@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Self-test for the demo service: python3 demo/test_server.py
+
+Starts server.py on a free loopback port against a small hand-made data dir
+(no ffmpeg needed), then talks real HTTP to it.
+"""
+
+import http.client
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SERVER = os.path.join(HERE, "server.py")
+
+
+class DemoServerTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.data = tempfile.mkdtemp(prefix="velorix-demo-test-")
+        os.makedirs(os.path.join(cls.data, "media", "ua"))
+        os.makedirs(os.path.join(cls.data, "posters"))
+        cls.blob = bytes(range(256)) * 40  # 10240 bytes, every offset recognisable
+        with open(os.path.join(cls.data, "media", "corto.mp4"), "wb") as f:
+            f.write(cls.blob)
+        with open(os.path.join(cls.data, "media", "ua", "index.m3u8"), "w") as f:
+            f.write("#EXTM3U\n")
+        with open(os.path.join(cls.data, "media", "ua", "seg000.ts"), "wb") as f:
+            f.write(b"G" * 188)
+        with open(os.path.join(cls.data, "logo.png"), "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+        cls.proc = subprocess.Popen(
+            [sys.executable, SERVER, "--port", "0", "--data", cls.data],
+            stdout=subprocess.PIPE, text=True)
+        line = cls.proc.stdout.readline().strip()
+        if not line.startswith("READY http://127.0.0.1:"):
+            cls.proc.kill()
+            raise RuntimeError("unexpected first line: %r" % line)
+        cls.origin = line.split(" ", 1)[1]
+        cls.port = int(cls.origin.rsplit(":", 1)[1])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.proc.terminate()
+        cls.proc.wait(timeout=10)
+        cls.proc.stdout.close()
+        shutil.rmtree(cls.data, ignore_errors=True)
+
+    def request(self, method, path, body=None, headers=None):
+        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        try:
+            conn.request(method, path, body=body, headers=headers or {})
+            resp = conn.getresponse()
+            return resp.status, dict(resp.getheaders()), resp.read()
+        finally:
+            conn.close()
+
+    def login(self, user, password):
+        body = json.dumps({"username": user, "password": password})
+        status, headers, data = self.request("POST", "/api/login_app.php", body,
+                                             {"Content-Type": "application/json"})
+        self.assertEqual(status, 200)
+        self.assertEqual(headers["Content-Type"], "application/json; charset=utf-8")
+        return data.decode("utf-8")
+
+    def test_ready_line_origin(self):
+        self.assertEqual(self.origin, "http://127.0.0.1:%d" % self.port)
+
+    def test_login_success_keeps_member_order(self):
+        self.assertEqual(self.login("demo", "velorix"),
+                         '{"success": true, "user": {"username": "Demo"}, "message": "Bienvenido"}')
+
+    def test_login_name_case_insensitive_password_exact(self):
+        reply = json.loads(self.login("MARIA.Lopez", "clave123"))
+        self.assertEqual(reply["user"]["username"], "María López")
+        reply = json.loads(self.login("JPEREZ", "PERU2026"))
+        self.assertEqual(reply, {"success": False, "message": "Usuario o contraseña incorrectos"})
+
+    def test_login_bad_body(self):
+        for body in ("not json", "[1, 2]"):
+            status, _, data = self.request("POST", "/api/login_app.php", body)
+            self.assertEqual(status, 400)
+            self.assertIn("message", json.loads(data))
+
+    def test_config_member_order(self):
+        status, headers, data = self.request("GET", "/config.php")
+        self.assertEqual(status, 200)
+        self.assertEqual(headers["Content-Type"], "application/json")
+        doc = json.loads(data)
+        self.assertEqual(list(doc), ["dominio_iptv_actual", "banner"])
+        self.assertEqual(list(doc["banner"]), ["titulo", "subtitulo", "url"])
+        self.assertEqual(doc["dominio_iptv_actual"], self.origin)
+        self.assertEqual(doc["banner"]["url"], "https://cdn.velorix.example/media/hls/index.m3u8")
+
+    def test_catalogue_documents(self):
+        status, _, data = self.request("GET", "/pelisapp.json")
+        self.assertEqual(status, 200)
+        movies = json.loads(data)
+        self.assertGreaterEqual(len(movies), 30)
+        self.assertTrue(any("titulo" not in m for m in movies))
+        self.assertTrue(all(m["poster"].startswith(self.origin + "/posters/") for m in movies))
+        status, _, data = self.request("GET", "/series.json")
+        orders = [list(s["temporadas"]) for s in json.loads(data)]
+        self.assertIn(["10", "2", "1"], orders)
+        status, _, data = self.request("GET", "/canalesenvivo.json")
+        self.assertEqual(status, 200)
+        self.assertTrue(json.loads(data))
+        self.assertEqual(json.loads(self.request("GET", "/api.php")[2]), {"categorias": []})
+
+    def test_range_request(self):
+        status, headers, data = self.request("GET", "/media/corto.mp4", headers={"Range": "bytes=100-199"})
+        self.assertEqual(status, 206)
+        self.assertEqual(headers["Content-Range"], "bytes 100-199/%d" % len(self.blob))
+        self.assertEqual(headers["Content-Type"], "video/mp4")
+        self.assertEqual(data, self.blob[100:200])
+        status, headers, data = self.request("GET", "/media/corto.mp4")
+        self.assertEqual((status, headers["Accept-Ranges"], data), (200, "bytes", self.blob))
+        status, headers, _ = self.request("GET", "/media/corto.mp4", headers={"Range": "bytes=999999-"})
+        self.assertEqual(status, 416)
+
+    def test_user_agent_gate(self):
+        for path in ("/media/ua/index.m3u8", "/media/ua/seg000.ts"):
+            self.assertEqual(self.request("GET", path, headers={"User-Agent": "libmpv"})[0], 403)
+            status, headers, _ = self.request("GET", path, headers={"User-Agent": "Mozilla/5.0 (X11)"})
+            self.assertEqual(status, 200)
+        self.assertEqual(headers["Content-Type"], "video/mp2t")
+
+    def test_traversal_and_unknown(self):
+        for path in ("/media/../logo.png", "/media/%2e%2e/%2e%2e/etc/passwd", "/posters//etc/passwd",
+                     "/media/..%2f..%2fetc/passwd", "/posters/missing.png", "/nothing"):
+            self.assertEqual(self.request("GET", path)[0], 404, path)
+        self.assertEqual(self.request("GET", "/logo.png")[0], 200)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
