@@ -1,6 +1,7 @@
 #include "app/velorix_app.h"
 
 #include "app/navigator.h"
+#include "app/password_accessibility.h"
 #include "app/scroll_behavior.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ void registerQmlTypes()
         return;
     done = true;
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    installPasswordAccessibility();
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/qml/Theme.qml")), "Velorix", 1, 0, "Theme");
     // Every shared QML component is a type of the Velorix module, named after its file.
     const QDir components(QStringLiteral(":/qml/components"), QStringLiteral("*.qml"));
