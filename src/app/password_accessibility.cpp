@@ -113,19 +113,46 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
-    // The QML `Accessible.name`, held by the item's attached accessibility object.
+    // The QML `Accessible.name`, held by the item's attached accessibility object. Qt clears it for
+    // password fields, so the label of our outlined fields (`etiqueta`) stands in.
     QString accessibleName() const
     {
         for (QObject *child : item()->children()) {
-            if (child->inherits("QQuickAccessibleAttached"))
+            if (child->inherits("QQuickAccessibleAttached") && !child->property("name").toString().isEmpty())
                 return child->property("name").toString();
         }
-        return {};
+        return item()->property("etiqueta").toString();
+    }
+};
+
+// The interface of an item is made once and cached, usually before QML has set the field's echo
+// mode; dropping the cached one when the mode changes lets the factory decide again.
+class EchoModeWatcher final : public QObject {
+    Q_OBJECT
+public:
+    explicit EchoModeWatcher(QObject *input) : QObject(input)
+    {
+        const QMetaObject *meta = input->metaObject();
+        const int signal = meta->indexOfProperty("echoMode");
+        if (signal >= 0 && meta->property(signal).hasNotifySignal())
+            connect(input, meta->property(signal).notifySignal(), this,
+                    metaObject()->method(metaObject()->indexOfSlot("dropCachedInterface()")));
+    }
+
+public slots:
+    void dropCachedInterface()
+    {
+        if (QAccessibleInterface *cached = QAccessible::queryAccessibleInterface(parent()))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cached));
     }
 };
 
 QAccessibleInterface *passwordFactory(const QString &, QObject *object)
 {
+    if (!object || !object->inherits("QQuickTextInput"))
+        return nullptr;
+    if (!object->findChild<EchoModeWatcher *>(QString(), Qt::FindDirectChildrenOnly))
+        new EchoModeWatcher(object);
     if (isPasswordInput(object))
         return new MaskedPasswordAccessible(static_cast<QQuickItem *>(object));
     return nullptr;
@@ -135,5 +162,10 @@ QAccessibleInterface *passwordFactory(const QString &, QObject *object)
 
 void installPasswordAccessibility()
 {
-    QAccessible::installFactory(passwordFactory);
+    static bool installed = false;
+    if (!installed)
+        QAccessible::installFactory(passwordFactory);
+    installed = true;
 }
+
+#include "password_accessibility.moc"

@@ -17,7 +17,6 @@ void registerQmlTypes()
         return;
     done = true;
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    installPasswordAccessibility();
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/qml/Theme.qml")), "Velorix", 1, 0, "Theme");
     // Every shared QML component is a type of the Velorix module, named after its file.
     const QDir components(QStringLiteral(":/qml/components"), QStringLiteral("*.qml"));
@@ -38,5 +37,7 @@ bool loadApplicationWindow(QQmlApplicationEngine &engine, Navigator &navigator)
     if (engine.rootObjects().isEmpty())
         return false;
     MisDispositivosScrollBehavior::install(engine);
+    // After Qt Quick has installed its own accessibility factory, so that ours is asked first.
+    installPasswordAccessibility();
     return true;
 }
