@@ -5,6 +5,7 @@
 #include "screens/login_screen.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -40,6 +41,8 @@ int main(int argc, char *argv[])
     // 2. The window toolkit, ready before anything touches it. Video is drawn with OpenGL.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
+    // One supported locale; every screen text is a Spanish literal of the app's own.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // libmpv refuses to start under a locale whose decimal separator is not '.'.
     std::setlocale(LC_NUMERIC, "C");
 

@@ -5,6 +5,8 @@
 #include "app/scroll_behavior.h"
 
 #include <QDir>
+#include <QFont>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -32,6 +34,9 @@ void registerQmlTypes()
 
 bool loadApplicationWindow(QQmlApplicationEngine &engine, Navigator &navigator)
 {
+    QFont font(QStringLiteral("Roboto"));
+    font.setStyleHint(QFont::SansSerif);
+    QGuiApplication::setFont(font);
     engine.rootContext()->setContextProperty(QStringLiteral("navegador"), &navigator);
     engine.load(QUrl(QStringLiteral("qrc:/qml/VelorixApp.qml")));
     if (engine.rootObjects().isEmpty())

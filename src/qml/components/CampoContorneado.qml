@@ -49,7 +49,7 @@ TextField {
             id: etiquetaFlotante
             text: campo.etiqueta
             textFormat: Text.PlainText
-            color: campo.activeFocus ? Theme.acento : Theme.gris
+            color: Theme.gris
             x: campo.flotando ? 12 : 48
             y: campo.flotando ? -height / 2 : (parent.height - height) / 2
             font.pixelSize: campo.flotando ? 12 : 16

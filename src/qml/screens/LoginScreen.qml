@@ -34,7 +34,8 @@ PaginaPantalla {
                 Item {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredHeight: 80
-                    Layout.preferredWidth: logo.status === Image.Ready ? logo.paintedWidth : 60
+                    Layout.preferredWidth: logo.status === Image.Ready && logo.implicitHeight > 0
+                                           ? Math.min(columna.width, 80 * logo.implicitWidth / logo.implicitHeight) : 60
                     Image {
                         id: logo
                         anchors.fill: parent
