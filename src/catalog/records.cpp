@@ -54,6 +54,15 @@ std::vector<std::pair<QString, std::vector<Registro>>> temporadas(const Registro
     return out;
 }
 
+QString tituloEpisodio(const Registro &episodio)
+{
+    if (!episodio["titulo"].isNull())
+        return texto(episodio, "titulo");
+    if (episodio["episodio"].isNull())
+        return QStringLiteral("Capítulo");
+    return QStringLiteral("Capítulo ") + texto(episodio, "episodio");
+}
+
 QString claveFavorito(const Registro &record, bool esSerie)
 {
     const JsonValue id = record["id"];

@@ -24,6 +24,10 @@ QString urlDeStream(const Registro &record);
 // order. A "temporadas" that is not an object gives no seasons.
 std::vector<std::pair<QString, std::vector<Registro>>> temporadas(const Registro &serie);
 
+// Row title of an episode: "titulo", else "Capítulo " + text form of "episodio", else "Capítulo"
+// (a missing number leaves the word out rather than showing "null").
+QString tituloEpisodio(const Registro &episodio);
+
 // Favourites key: "pelicula_"/"serie_" + text form of "id", or of the title key when "id" is absent.
 QString claveFavorito(const Registro &record, bool esSerie);
 

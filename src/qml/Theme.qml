@@ -37,6 +37,8 @@ QtObject {
     readonly property color barraLateral: "#FF121624"
     readonly property color bordeBarraLateral: "#FF1E2438"
     readonly property color fondoTile: "#FF141824"
+    readonly property color degradadoBannerIzquierda: "#FFE65100"
+    readonly property color degradadoBannerDerecha: "#FF1E1E24"
 
     // Icons are ligatures of the Material Icons font shipped in the resources.
     readonly property string iconos: iconFont.name

@@ -92,8 +92,12 @@ QCoro::Task<> MainCatalogScreenState::cargarTodoElSistema()
             self->setCargando(false);
     };
 
-    // 1-2. Configuration. Once the screen is gone nothing is applied, but the requests still go out.
-    const HttpResponse config = co_await http::get(QUrl(servidor + QStringLiteral("/config.php")));
+    // The configuration first. Once the screen is gone nothing is applied, but the requests still go out.
+    // (URLs as named locals: g++ 12 mishandles temporaries inside a co_await operand)
+    const QUrl urlConfig(servidor + QStringLiteral("/config.php"));
+    const QUrl urlSeries(servidor + QStringLiteral("/series.json"));
+    const QUrl urlPeliculas(servidor + QStringLiteral("/pelisapp.json"));
+    const HttpResponse config = co_await http::get(urlConfig);
     if (!config.statusArrived)
         co_return detener();
     if (config.status == 200) {
@@ -104,17 +108,17 @@ QCoro::Task<> MainCatalogScreenState::cargarTodoElSistema()
             co_return detener();
     }
 
-    // 3-4. Both lists, strictly one after the other.
-    HttpResponse series = co_await http::get(QUrl(servidor + QStringLiteral("/series.json")));
+    // Then both lists, strictly one after the other.
+    HttpResponse series = co_await decodificar::descargar(urlSeries);
     if (!series.statusArrived)
         co_return detener();
-    HttpResponse peliculas = co_await http::get(QUrl(servidor + QStringLiteral("/pelisapp.json")));
+    HttpResponse peliculas = co_await decodificar::descargar(urlPeliculas);
     if (!peliculas.statusArrived)
         co_return detener();
     if (!sigueMostrada(self))
         co_return;
 
-    // 5. Decoded off the UI thread; applied in one change. A list that fails to decode ends the
+    // Decoded off the UI thread and applied in one change. A list that fails to decode ends the
     // sequence: what was decoded before it is kept, the rest stays empty.
     std::vector<Registro> listaSeries;
     std::vector<Registro> listaPeliculas;

@@ -1,15 +1,116 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Velorix
+import "../catalog"
 
+// The home screen after sign-in: only a spinner while the catalog loads, then the sidebar beside
+// the header, the banner and the selected section.
 PaginaPantalla {
+    id: pantalla
+    objectName: "pantallaCatalogo"
     background: Rectangle { color: Theme.fondoCatalogo }
-    Label {
+
+    readonly property real anchoVentana: Window.width > 0 ? Window.width : width
+    readonly property bool compacto: anchoVentana < 700
+
+    IndicadorCarga {
+        objectName: "indicadorCarga"
         anchors.centerIn: parent
-        text: "Bienvenido, " + estado.nombreUsuario
-        textFormat: Text.PlainText
-        color: "white"; font.pixelSize: 18; font.weight: Font.Bold
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        visible: estado.cargando
+    }
+
+    Loader {
+        objectName: "contenidoCatalogo"
+        anchors.fill: parent
+        active: !estado.cargando
+        // Built over a few frames so the UI thread never stalls on it.
+        asynchronous: true
+        sourceComponent: Item {
+            BuildSidebar {
+                id: buildSidebar
+                objectName: "buildSidebar"
+                estado: pantalla.estado
+                compacto: pantalla.compacto
+                height: parent.height
+            }
+
+            Rectangle {
+                id: columna
+                x: buildSidebar.width
+                width: parent.width - x
+                height: parent.height
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Theme.degradadoCatalogoArriba }
+                    GradientStop { position: 1; color: Theme.fondoCatalogo }
+                }
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.topMargin: 20
+                    spacing: 0
+
+                    BuildHeaderBar {
+                        id: buildHeaderBar
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 20
+                        Layout.rightMargin: 20
+                        nombreUsuario: estado.nombreUsuario
+                    }
+                    BuildBannerAnuncio {
+                        id: buildBannerAnuncio
+                        objectName: "buildBannerAnuncio"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 110
+                        Layout.topMargin: 20
+                        Layout.leftMargin: 20
+                        Layout.rightMargin: 20
+                        Layout.bottomMargin: 10
+                        estado: pantalla.estado
+                    }
+                    Loader {
+                        id: buildVistaActual
+                        objectName: "buildVistaActual"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.leftMargin: 20
+                        Layout.rightMargin: 20
+                        Layout.topMargin: 10
+                        Layout.bottomMargin: 10
+                        sourceComponent: estado.vistaSeleccionada === 2 ? gridSeries
+                                       : estado.vistaEmbebida ? navegadorEmbebido : gridPeliculas
+                    }
+                }
+            }
+
+            // Tiles round their corners against the column's colour around the grid.
+            readonly property color fondoGrilla: Qt.tint(Theme.fondoCatalogo, Qt.rgba(Theme.degradadoCatalogoArriba.r, Theme.degradadoCatalogoArriba.g, Theme.degradadoCatalogoArriba.b, 0.35))
+
+            Component {
+                id: gridPeliculas
+                BuildGridContenido { estado: pantalla.estado; esSerie: false; lista: estado.peliculas; colorFondo: fondoGrilla }
+            }
+            Component {
+                id: gridSeries
+                BuildGridContenido { estado: pantalla.estado; esSerie: true; lista: estado.series; colorFondo: fondoGrilla }
+            }
+            // Sections 3 and 4: the browser's own view over the state the catalog created for it.
+            Component {
+                id: navegadorEmbebido
+                Loader {
+                    id: vistaNavegador
+                    objectName: "navegadorEmbebido"
+                    readonly property var estadoEmbebido: estado.vistaEmbebida
+                    function cargar() {
+                        if (estadoEmbebido)
+                            setSource(estadoEmbebido.vista, { estado: estadoEmbebido })
+                        else
+                            source = ""
+                    }
+                    onEstadoEmbebidoChanged: cargar()
+                    Component.onCompleted: cargar()
+                }
+            }
+        }
     }
 }

@@ -1,0 +1,339 @@
+// Loads a generated catalog of 50,000 movies and 5,000 series from a loopback server into the real
+// catalog screen and prints:
+//   - time from the start of cargarTodoElSistema to the first frame of the filled grid, beside a bare
+//     fetch + parse of the same three documents in the same run (and their ratio);
+//   - peak memory (VmHWM) after the first catalog load, and for the whole run;
+//   - the longest gap of a 16 ms UI-thread timer while the documents load and decode;
+//   - the time to scroll the movie grid from top to bottom, a few screens per frame.
+// The documents are served by `python3 -m http.server` from a temporary folder, so serving them costs
+// this process nothing. Run it with a window system: QT_QPA_PLATFORM=offscreen, or under xvfb-run.
+// BENCH_GAPS=1 lists every timer gap over 40 ms; BENCH_RSS=1 traces VmRSS while loading.
+#include "app/navigator.h"
+#include "app/velorix_app.h"
+#include "catalog/json_value.h"
+#include "net/http_client.h"
+#include "screens/main_catalog_screen.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kPeliculas = 50000;
+constexpr int kSeries = 5000;
+
+const char *kGeneros[] = {"Drama", "Comedia", "Acción", "Suspenso", "Terror", "Animación", "Documental"};
+const char *kPalabras[] = {"Sombra", "Río", "Noche", "Ciudad", "Montaña", "Silencio", "Fuego", "Camino",
+                           "Luna", "Desierto", "Mar", "Corazón", "Viento", "Puerta", "Tiempo"};
+
+QByteArray texto(int i, int n)
+{
+    QByteArray out;
+    for (int k = 0; k < n; ++k)
+        out += QByteArray(k ? " " : "") + kPalabras[(i * 7 + k * 3) % 15];
+    return out;
+}
+
+QByteArray peliculas(const QString &origen)
+{
+    QByteArray out;
+    out.reserve(kPeliculas * 520);
+    out += '[';
+    for (int i = 0; i < kPeliculas; ++i) {
+        if (i)
+            out += ',';
+        out += R"({"id":)" + QByteArray::number(i) + R"(,"titulo":"El )" + texto(i, 2) + " " + QByteArray::number(i)
+             + R"(","poster":")" + origen.toUtf8() + "/posters/" + QByteArray::number(i % 40) + R"(.png","genero_principal":")"
+             + kGeneros[i % 7] + R"(","anio":)" + QByteArray::number(1980 + i % 45) + R"(,"descripcion":")" + texto(i, 40)
+             + R"(.","stream":"https://cdn.velorix.example/vod/)" + QByteArray::number(i) + R"(/index.m3u8"})";
+    }
+    return out + ']';
+}
+
+QByteArray series(const QString &origen)
+{
+    QByteArray out = "[";
+    for (int i = 0; i < kSeries; ++i) {
+        if (i)
+            out += ',';
+        out += R"({"id":"s)" + QByteArray::number(i) + R"(","nombre":"Los )" + texto(i, 2) + " " + QByteArray::number(i)
+             + R"(","poster":")" + origen.toUtf8() + "/posters/" + QByteArray::number(i % 40) + R"(.png","descripcion":")"
+             + texto(i, 30) + R"(.","temporadas":{)";
+        for (int t = 1; t <= 2; ++t) {
+            out += (t > 1 ? "," : "") + QByteArray("\"") + QByteArray::number(t) + "\":[";
+            for (int e = 1; e <= 8; ++e)
+                out += (e > 1 ? "," : "") + QByteArray(R"({"episodio":)") + QByteArray::number(e)
+                     + R"(,"titulo":"Capítulo )" + QByteArray::number(e) + R"(","stream":"https://cdn.velorix.example/s/)"
+                     + QByteArray::number(i) + "/" + QByteArray::number(t) + "/" + QByteArray::number(e) + R"(.m3u8"})";
+            out += ']';
+        }
+        out += "}}";
+    }
+    return out + ']';
+}
+
+QByteArray posterPng()
+{
+    QImage image(200, 300, QImage::Format_RGB32);
+    image.fill(QColor(0x33, 0x44, 0x66));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+double megabytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// Longest gap between ticks of a 16 ms timer on the UI thread.
+class Vigia : public QObject {
+public:
+    Vigia()
+    {
+        m_timer.setInterval(16);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_reloj.nsecsElapsed();
+            if (qEnvironmentVariableIsSet("BENCH_RSS")) {
+                const double rss = megabytes("VmRSS:");
+                if (std::abs(rss - m_rss) > 10) {
+                    std::printf("    %.0f ms: VmRSS %.0f MB\n", now / 1e6, rss);
+                    m_rss = rss;
+                }
+            }
+            if (qEnvironmentVariableIsSet("BENCH_GAPS") && now - m_anterior > 40000000)
+                std::printf("    gap %.1f ms ending at %.1f ms\n", (now - m_anterior) / 1e6, now / 1e6);
+            if (now - m_anterior > m_maximo) {
+                m_maximo = now - m_anterior;
+                m_finMaximo = now;
+            }
+            m_anterior = now;
+        });
+    }
+    void empezar()
+    {
+        m_maximo = 0;
+        m_reloj.start();
+        m_anterior = 0;
+        m_timer.start();
+    }
+    double parar()
+    {
+        m_timer.stop();
+        return m_maximo / 1e6;
+    }
+    // When (ms after empezar) the longest gap ended.
+    double finDelMaximo() const { return m_finMaximo / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_reloj;
+    qint64 m_anterior = 0;
+    qint64 m_maximo = 0;
+    qint64 m_finMaximo = 0;
+    double m_rss = 0;
+};
+
+QQuickItem *buscar(QQuickItem *root, const char *name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == QLatin1String(name))
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = buscar(child, name))
+            return found;
+    return nullptr;
+}
+
+QCoro::Task<double> cargaPelada(const QString &origen)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    std::size_t registros = 0;
+    // (a named array: g++ 12 mishandles an initializer list iterated across a co_await)
+    static const char *const kRutas[] = {"/config.php", "/series.json", "/pelisapp.json"};
+    for (const char *path : kRutas) {
+        const QUrl url(origen + QLatin1String(path));
+        const HttpResponse response = co_await http::get(url);
+        const std::optional<JsonValue> doc = JsonValue::parse(response.body);
+        registros += doc ? doc->size() : 0;
+    }
+    const double ms = reloj.nsecsElapsed() / 1e6;
+    std::printf("  bare fetch + parse of the three documents: %8.1f ms (%zu records)\n", ms, registros);
+    co_return ms;
+}
+
+// Resumes the awaiting coroutine, from the main event loop, once the window has swapped its next
+// frame. (A one-shot queued connection: QCoro 0.8's signal awaiter can be resumed after it is gone
+// when the signal is queued twice.)
+struct SiguienteCuadro {
+    QQuickWindow *window;
+    bool pedirCuadro = true;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [awaiting] { awaiting.resume(); },
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        if (pedirCuadro)
+            window->update();
+    }
+    void await_resume() const noexcept {}
+};
+
+QCoro::Task<int> correr(QGuiApplication &app)
+{
+    // The documents are served by a separate process (Python's static file server), so neither the
+    // serving nor its copies of the documents count against this process's time or memory.
+    QTemporaryDir carpeta;
+    QDir(carpeta.path()).mkdir(QStringLiteral("posters"));
+    const auto escribir = [&](const QString &nombre, const QByteArray &datos) {
+        QFile file(carpeta.filePath(nombre));
+        return file.open(QIODevice::WriteOnly) && file.write(datos) == datos.size();
+    };
+    QProcess servidor;
+    servidor.setProcessChannelMode(QProcess::MergedChannels);
+    servidor.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                                               QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                                               QStringLiteral("--directory"), carpeta.path()});
+    QString origen;
+    for (int i = 0; i < 100 && origen.isEmpty(); ++i) {
+        servidor.waitForReadyRead(100);
+        const QByteArray salida = servidor.readAll();
+        const qsizetype at = salida.indexOf("(http://");
+        if (at >= 0)
+            origen = QString::fromUtf8(salida.mid(at + 1, salida.indexOf(")", at) - at - 2));
+    }
+    if (origen.isEmpty()) {
+        std::printf("could not start python3 -m http.server\n");
+        co_return 1;
+    }
+    {
+        const QByteArray docPeliculas = peliculas(origen), docSeries = series(origen);
+        escribir(QStringLiteral("pelisapp.json"), docPeliculas);
+        escribir(QStringLiteral("series.json"), docSeries);
+        escribir(QStringLiteral("config.php"),
+                 R"({"dominio_iptv_actual": "https://edge.velorix.example", "banner": {"titulo": "Final", "subtitulo": "En vivo", "url": ""}})");
+        const QByteArray png = posterPng();
+        for (int i = 0; i < 40; ++i)
+            escribir(QStringLiteral("posters/%1.png").arg(i), png);
+        escribir(QStringLiteral("logo.png"), png);
+        std::printf("catalog: %d movies (%.1f MB), %d series (%.1f MB), served from %s\n", kPeliculas,
+                    docPeliculas.size() / 1e6, kSeries, docSeries.size() / 1e6, qPrintable(origen));
+    }
+    qputenv("VELORIX_CATALOG_SERVER_URL", origen.toUtf8());
+    qputenv("VELORIX_LOGO_IMAGE_URL", (origen + "/logo.png").toUtf8());
+    std::printf("memory before loading: VmRSS %.1f MB\n", megabytes("VmRSS:"));
+
+    registerQmlTypes();
+    Navigator navigator;
+    QQmlApplicationEngine engine;
+    if (!loadApplicationWindow(engine, navigator))
+        co_return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    window->resize(1280, 800);
+    co_await SiguienteCuadro{window};
+
+    Vigia vigia;
+    double pelada = 0, catalogo = 0;
+    for (int ronda = 1; ronda <= 2; ++ronda) {
+        std::printf("round %d\n", ronda);
+
+        vigia.empezar();
+        QElapsedTimer reloj;
+        reloj.start();
+        auto screen = std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("Lucía")});
+        MainCatalogScreenState *state = screen.get();
+        navigator.push(std::move(screen)); // starts cargarTodoElSistema
+        double hastaDatos = 0;
+        for (;;) {
+            co_await SiguienteCuadro{window, false};
+            if (!hastaDatos && !state->cargando())
+                hastaDatos = reloj.nsecsElapsed() / 1e6;
+            QQuickItem *grilla = buscar(window->contentItem(), "grillaPosters");
+            auto *contenido = grilla ? grilla->property("contentItem").value<QQuickItem *>() : nullptr;
+            if (contenido && !contenido->childItems().isEmpty())
+                break;
+        }
+        catalogo = reloj.nsecsElapsed() / 1e6;
+        const double parada = vigia.parar();
+        std::printf("  catalog screen: lists applied after %8.1f ms, first frame of the filled grid %8.1f ms\n",
+                    hastaDatos, catalogo);
+        std::printf("  longest UI-thread gap of a 16 ms timer during the load: %.1f ms (ended at %.1f ms)\n", parada,
+                    vigia.finDelMaximo());
+        std::printf("  memory after the catalog load: VmRSS %.1f MB, VmHWM %.1f MB\n", megabytes("VmRSS:"),
+                    megabytes("VmHWM:"));
+        pelada = co_await cargaPelada(origen);
+        std::printf("  ratio catalog / bare: %.2fx\n", catalogo / pelada);
+
+        if (ronda == 2) {
+            QQuickItem *grilla = buscar(window->contentItem(), "grillaPosters");
+            const double alto = grilla->property("contentHeight").toDouble();
+            const double paso = grilla->height() * 4; // four screens of rows per frame
+            int cuadros = 0;
+            vigia.empezar();
+            reloj.restart();
+            for (double y = 0; y < alto - grilla->height(); y += paso) {
+                grilla->setProperty("contentY", std::min(y + paso, alto - grilla->height()));
+                co_await SiguienteCuadro{window};
+                ++cuadros;
+            }
+            const double ms = reloj.nsecsElapsed() / 1e6;
+            std::printf("scroll top to bottom: %.0f px in %d frames (%.0f px each), %.1f ms, %.2f ms per frame, "
+                        "longest timer gap %.1f ms\n",
+                        alto, cuadros, paso, ms, ms / cuadros, vigia.parar());
+            std::printf("  memory after scrolling: VmRSS %.1f MB, VmHWM %.1f MB\n", megabytes("VmRSS:"), megabytes("VmHWM:"));
+        }
+        navigator.goBack();
+        for (int i = 0; i < 5; ++i)
+            co_await SiguienteCuadro{window};
+    }
+    std::printf("peak memory of the whole run (VmHWM): %.1f MB\n", megabytes("VmHWM:"));
+
+    servidor.terminate();
+    servidor.waitForFinished(3000);
+    Q_UNUSED(app);
+    co_return 0;
+}
+
+QCoro::Task<> principal(QGuiApplication *app, int *rc)
+{
+    *rc = co_await correr(*app);
+    app->quit();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QGuiApplication app(argc, argv);
+    int rc = 1;
+    QTimer::singleShot(0, &app, [&app, &rc] { principal(&app, &rc); });
+    app.exec();
+    std::fflush(stdout);
+    return rc;
+}

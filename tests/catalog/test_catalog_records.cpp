@@ -1,0 +1,122 @@
+// Lookups on catalog records and the grid's view of a record list.
+#include "catalog/lista_registros.h"
+#include "catalog/records.h"
+
+#include <QtTest>
+
+namespace {
+
+// JSON written with single quotes, so the literals stay readable.
+QByteArray json(const char *text)
+{
+    QByteArray out(text);
+    return out.replace('\'', '"');
+}
+
+Registro registroDe(const QByteArray &json)
+{
+    const std::optional<JsonValue> value = JsonValue::parse(json);
+    return value ? *value : Registro();
+}
+
+} // namespace
+
+class TestCatalogRecords : public QObject {
+    Q_OBJECT
+private slots:
+    void urlDeStream_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("empty stream wins over url") << json("{'stream': '', 'url': 'u'}") << "";
+        QTest::newRow("null stream falls back to url") << json("{'stream': null, 'url': 'u'}") << "u";
+        QTest::newRow("neither") << json("{'titulo': 'x'}") << "";
+        QTest::newRow("stream of another kind gives empty") << json("{'stream': {'a': 1}, 'url': 'u'}") << "";
+        QTest::newRow("not an object") << QByteArray("[1]") << "";
+    }
+    void urlDeStream()
+    {
+        QFETCH(QByteArray, record);
+        QTEST(registro::urlDeStream(registroDe(record)), "url");
+    }
+
+    void texto_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("string") << json("{'anio': '2019'}") << "2019";
+        QTest::newRow("integer without point") << json("{'anio': 2019}") << "2019";
+        QTest::newRow("real with point") << json("{'anio': 7.5}") << "7.5";
+        QTest::newRow("empty string takes no default") << json("{'anio': ''}") << "";
+        QTest::newRow("null takes the default") << json("{'anio': null}") << "def";
+        QTest::newRow("absent takes the default") << QByteArray("{}") << "def";
+        QTest::newRow("array takes the default") << json("{'anio': [1]}") << "def";
+    }
+    void texto()
+    {
+        QFETCH(QByteArray, record);
+        QTEST(registro::texto(registroDe(record), "anio", QStringLiteral("def")), "texto");
+    }
+
+    void tituloEpisodio_data()
+    {
+        QTest::addColumn<QByteArray>("episodio");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("own title") << json("{'titulo': 'Piloto', 'episodio': 1}") << "Piloto";
+        QTest::newRow("number only") << json("{'episodio': 3}") << "Capítulo 3";
+        QTest::newRow("neither: no null shown") << json("{'stream': 'x'}") << "Capítulo";
+    }
+    void tituloEpisodio()
+    {
+        QFETCH(QByteArray, episodio);
+        QTEST(registro::tituloEpisodio(registroDe(episodio)), "titulo");
+    }
+
+    void temporadasEnOrdenNumerico()
+    {
+        const Registro serie = registroDe(json("{'temporadas': {'10': [{'episodio': 1}], '2': null, 'x': [], '1': [{}, {}]}}"));
+        const auto seasons = registro::temporadas(serie);
+        QStringList keys;
+        for (const auto &[key, episodes] : seasons)
+            keys << key;
+        QCOMPARE(keys, QStringList({"1", "2", "10", "x"}));
+        QCOMPARE(seasons[0].second.size(), 2u);
+        QCOMPARE(seasons[1].second.size(), 0u); // a null season has no episodes
+        QVERIFY(registro::temporadas(registroDe(json("{'temporadas': [[{}]]}"))).empty());
+    }
+
+    void claveFavorito()
+    {
+        QCOMPARE(registro::claveFavorito(registroDe(json("{'id': 7}")), false),
+                 registro::claveFavorito(registroDe(json("{'id': '7'}")), false));
+        QCOMPARE(registro::claveFavorito(registroDe(json("{'nombre': 'Andes'}")), true), QStringLiteral("serie_Andes"));
+    }
+
+    // The tile label comes from "titulo" for movies and "nombre" for series, never the other key;
+    // a poster that is not a string is no URL.
+    void listaParaLaGrilla()
+    {
+        const std::optional<JsonValue> doc = JsonValue::parse(
+            json("[{'titulo': 'T', 'nombre': 'N', 'poster': 'http://p/1.png'}, {'titulo': 12, 'poster': 5}, 'suelto']"));
+        QVERIFY(doc);
+        ListaRegistros peliculas(false), series(true);
+        peliculas.reemplazar(doc->elements());
+        series.reemplazar(doc->elements());
+        const auto dato = [](const ListaRegistros &lista, int fila, int rol) {
+            return lista.data(lista.index(fila), rol).toString();
+        };
+        QCOMPARE(dato(peliculas, 0, ListaRegistros::NombreRol), QStringLiteral("T"));
+        QCOMPARE(dato(series, 0, ListaRegistros::NombreRol), QStringLiteral("N"));
+        QCOMPARE(dato(series, 1, ListaRegistros::NombreRol), QString());
+        QCOMPARE(dato(peliculas, 1, ListaRegistros::NombreRol), QStringLiteral("12"));
+        QCOMPARE(dato(peliculas, 0, ListaRegistros::PosterRol), QStringLiteral("http://p/1.png"));
+        QCOMPARE(dato(peliculas, 1, ListaRegistros::PosterRol), QString());
+        QCOMPARE(dato(peliculas, 2, ListaRegistros::NombreRol), QString());
+        // The very record is handed on: same value of the same document.
+        QVERIFY(peliculas.registro(0).sameAs(doc->elements()[0]));
+        QVERIFY(peliculas.registro(3).isAbsent());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogRecords)
+#include "test_catalog_records.moc"

@@ -1,0 +1,392 @@
+// The catalog screen rendered offscreen in the application window, fed by a loopback server.
+#include "app/navigator.h"
+#include "app/velorix_app.h"
+#include "loopback_server.h"
+#include "playback/mpv_library.h"
+#include "screens/live_tv_screen.h"
+#include "screens/login_screen.h"
+#include "screens/main_catalog_screen.h"
+#include "screens/movie_detail_screen.h"
+#include "screens/movie_player_screen.h"
+#include "screens/peru_programming_screen.h"
+#include "screens/series_detail_screen.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <clocale>
+
+namespace {
+
+// JSON written with single quotes, so the literals stay readable.
+QByteArray json(const char *text)
+{
+    QByteArray out(text);
+    return out.replace('\'', '"');
+}
+
+QQuickItem *buscar(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = buscar(child, name))
+            return found;
+    return nullptr;
+}
+
+QByteArray ok(const QByteArray &body) { return LoopbackServer::response(200, "application/json", body); }
+
+QByteArray listaDe(int n, const char *clave)
+{
+    QByteArray out = "[";
+    for (int i = 0; i < n; ++i)
+        out += (i ? "," : "") + json("{'") + clave + json("': 'Título ") + QByteArray::number(i) + json("'}");
+    return out + "]";
+}
+
+} // namespace
+
+class TestMainCatalogScreen : public QObject {
+    Q_OBJECT
+
+    LoopbackServer *servidor = nullptr;
+    Navigator *navigator = nullptr;
+    QQmlApplicationEngine *engine = nullptr;
+    QQuickWindow *window = nullptr;
+    QPointer<MainCatalogScreenState> state;
+
+    QQuickItem *item(const QString &name) { return buscar(window->contentItem(), name); }
+
+    // Serves the documents, shows the catalog in a window of the given width and waits until the
+    // loaded screen is on it.
+    bool abrir(const QByteArray &config, const QByteArray &series, const QByteArray &peliculas, int ancho = 1280)
+    {
+        servidor->route("/config.php", ok(config));
+        servidor->route("/series.json", ok(series));
+        servidor->route("/pelisapp.json", ok(peliculas));
+        window->resize(ancho, 800);
+        auto screen = std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("Lucía")});
+        state = screen.get();
+        navigator->push(std::move(screen));
+        if (!QTest::qWaitFor([&] { return !state->cargando(); }, 10000))
+            return false;
+        return asentada();
+    }
+
+    // The loaded screen is built over a few frames (nested loaders included) and then laid out.
+    bool asentada()
+    {
+        const auto cargado = [&](const char *name) {
+            QQuickItem *loader = item(QString::fromLatin1(name));
+            return loader && loader->property("status").toInt() == 1; // Loader.Ready
+        };
+        if (!QTest::qWaitFor([&] { return cargado("contenidoCatalogo") && cargado("buildVistaActual"); }, 10000))
+            return false;
+        window->grabWindow(); // runs the pending polish (layouts) before anything is clicked
+        return true;
+    }
+
+    void pulsar(QQuickItem *target)
+    {
+        QVERIFY(target);
+        window->grabWindow(); // lay out first, so the press lands where the item is drawn
+        const QPointF centro = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centro.toPoint());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The banner's button opens a real player screen, which needs the media engine.
+        std::setlocale(LC_NUMERIC, "C");
+        QString error;
+        QVERIFY2(mpvlib::initialize(&error), qPrintable(error));
+        registerQmlTypes();
+    }
+
+    void init()
+    {
+        servidor = new LoopbackServer(this);
+        QVERIFY(servidor->listen());
+        qputenv("VELORIX_CATALOG_SERVER_URL", servidor->origin().toUtf8());
+        qputenv("VELORIX_DEFAULT_STREAMING_ORIGIN", "https://cdn.velorix.example");
+        qputenv("VELORIX_LOGO_IMAGE_URL", (servidor->origin() + "/logo.png").toUtf8());
+        navigator = new Navigator;
+        engine = new QQmlApplicationEngine;
+        QVERIFY(loadApplicationWindow(*engine, *navigator));
+        window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    void cleanup()
+    {
+        delete engine;
+        delete navigator;
+        delete servidor;
+    }
+
+    void umbralCompacto_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("anchoBarra");
+        QTest::addColumn<bool>("etiquetas");
+        QTest::newRow("699: compact, icons only") << 699 << 70 << false;
+        QTest::newRow("700: full, with labels") << 700 << 230 << true;
+    }
+    void umbralCompacto()
+    {
+        QFETCH(int, ancho);
+        QVERIFY(abrir("{}", "[]", "[]", ancho));
+        QTEST(int(item("buildSidebar")->width()), "anchoBarra");
+        for (int numero = 1; numero <= 4; ++numero) {
+            QTEST(item(QStringLiteral("etiquetaSeccion%1").arg(numero))->isVisible(), "etiquetas");
+            QVERIFY(item(QStringLiteral("iconoSeccion%1").arg(numero))->isVisible());
+        }
+        // Icons alone still switch sections.
+        pulsar(item("seccion2"));
+        QTRY_COMPARE(state->vistaSeleccionada(), 2);
+    }
+
+    // While loading, the screen is the spinner alone.
+    void soloElIndicadorMientrasCarga()
+    {
+        servidor->hold();
+        servidor->route("/config.php", ok("{}"));
+        auto screen = std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("Lucía")});
+        state = screen.get();
+        navigator->push(std::move(screen));
+        QTRY_VERIFY(item("indicadorCarga") && item("indicadorCarga")->isVisible());
+        QVERIFY(!item("buildSidebar"));
+        QVERIFY(!item("buildBannerAnuncio"));
+        servidor->release();
+        QTRY_VERIFY(!state->cargando());
+        QVERIFY(asentada());
+        QVERIFY(!item("indicadorCarga")->isVisible());
+        QVERIFY(item("buildSidebar"));
+    }
+
+    // Assistive technologies read the visible texts and can press the controls.
+    void accesibilidad()
+    {
+        QVERIFY(abrir(json("{'banner': {'titulo': 'Final'}}"), "[]", json("[{'titulo': 'Nazca'}]")));
+        const auto nombre = [](QQuickItem *target) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(target);
+            return iface ? iface->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(nombre(item("saludo")), QStringLiteral("Bienvenido, Lucía"));
+        QCOMPARE(nombre(item("tituloBanner")), QStringLiteral("Final"));
+        QCOMPARE(nombre(item("seccion3")), QStringLiteral("Programación Perú"));
+        QCOMPARE(nombre(item("cerrarSesion")), QStringLiteral("Cerrar Sesión"));
+        QQuickItem *tile = buscarTile(item("grillaPosters"), QStringLiteral("Nazca"));
+        QCOMPARE(nombre(tile), QStringLiteral("Nazca"));
+
+        const auto presionar = [](QQuickItem *target) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(target);
+            QVERIFY(iface && iface->actionInterface());
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+        presionar(item("botonVerAhora"));
+        QTRY_COMPARE(state->vistaSeleccionada(), 4);
+        presionar(item("seccion1"));
+        QTRY_COMPARE(state->vistaSeleccionada(), 1);
+        QVERIFY(asentada());
+        presionar(buscarTile(item("grillaPosters"), QStringLiteral("Nazca")));
+        QTRY_VERIFY(qobject_cast<MovieDetailScreenState *>(navigator->actual()));
+    }
+
+    void textosDeListaVacia()
+    {
+        QVERIFY(abrir("{}", "[]", "[]"));
+        QCOMPARE(item("listaVacia")->property("text").toString(), QStringLiteral("No hay películas disponibles"));
+        pulsar(item("seccion2"));
+        QTRY_COMPARE(state->vistaSeleccionada(), 2);
+        QVERIFY(asentada());
+        QCOMPARE(item("listaVacia")->property("text").toString(), QStringLiteral("No hay series disponibles"));
+        QVERIFY(!item("grillaPosters")->isVisible());
+    }
+
+    void saludoYBanner()
+    {
+        QVERIFY(abrir(json("{'banner': {'titulo': '<b>Clásico</b>', 'subtitulo': 'Directo'}}"), "[]", "[]"));
+        QCOMPARE(item("saludo")->property("text").toString(), QStringLiteral("Bienvenido, Lucía"));
+        QCOMPARE(item("tituloBanner")->property("text").toString(), QStringLiteral("<b>Clásico</b>"));
+        QCOMPARE(item("tituloBanner")->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+
+    void botonVerAhoraConStream()
+    {
+        QVERIFY(abrir(json("{'dominio_iptv_actual': 'https://edge2.velorix.example',"
+                           " 'banner': {'titulo': 'Final', 'url': 'https://cdn.velorix.example/live/final.m3u8'}}"),
+                      "[]", "[]"));
+        pulsar(item("botonVerAhora"));
+        QTRY_COMPARE(navigator->profundidad(), 2);
+        auto *player = qobject_cast<MoviePlayerScreenState *>(navigator->actual());
+        QVERIFY(player);
+        QCOMPARE(player->urlVideo(), QStringLiteral("https://edge2.velorix.example/live/final.m3u8"));
+        QCOMPARE(player->tituloVideo(), QStringLiteral("Final"));
+        QCOMPARE(state->vistaSeleccionada(), 1);
+    }
+
+    void botonVerAhoraSinStream()
+    {
+        QVERIFY(abrir(json("{'banner': {'titulo': 'Final'}}"), "[]", "[]"));
+        pulsar(item("botonVerAhora"));
+        QTRY_COMPARE(state->vistaSeleccionada(), 4);
+        QCOMPARE(navigator->profundidad(), 1);
+        QVERIFY(qobject_cast<LiveTvScreenState *>(state->vistaEmbebida()));
+        QTRY_VERIFY(item("pantallaCanalesEnVivo"));
+        QVERIFY(item("seccion4")->property("seleccionada").toBool());
+        QVERIFY(!item("seccion1")->property("seleccionada").toBool());
+    }
+
+    // Sections 3 and 4 are embedded, shown only while chosen, and start afresh each time.
+    void navegadoresEmbebidos()
+    {
+        QVERIFY(abrir("{}", "[]", "[]"));
+        pulsar(item("seccion3"));
+        QTRY_VERIFY(item("pantallaProgramacionPeru"));
+        QPointer<ScreenState> primero = state->vistaEmbebida();
+        QVERIFY(qobject_cast<PeruProgrammingScreenState *>(primero));
+        QVERIFY(primero->mostrada());
+        QCOMPARE(primero->navegador(), navigator);
+        pulsar(item("seccion3")); // already shown: untouched
+        QCOMPARE(state->vistaEmbebida(), primero.data());
+
+        pulsar(item("seccion1"));
+        QTRY_VERIFY(item("grillaPosters"));
+        QVERIFY(asentada());
+        QTRY_VERIFY(primero.isNull());
+        QVERIFY(!item("pantallaProgramacionPeru"));
+        pulsar(item("seccion3"));
+        QTRY_VERIFY(item("pantallaProgramacionPeru"));
+        QVERIFY(state->vistaEmbebida() && state->vistaEmbebida() != primero.data());
+        QCOMPARE(navigator->profundidad(), 1);
+    }
+
+    // A grid of 500 records builds only the tiles in view, and builds later ones as they scroll in.
+    void soloSeConstruyenLosTilesVisibles()
+    {
+        QVERIFY(abrir("{}", "[]", listaDe(500, "titulo")));
+        auto *grilla = item("grillaPosters");
+        QVERIFY(grilla && grilla->isVisible());
+        QCOMPARE(grilla->property("count").toInt(), 500);
+        auto *contenido = grilla->property("contentItem").value<QQuickItem *>();
+        const auto construidos = [&] { return contenido->childItems().size(); };
+        QVERIFY2(construidos() > 0 && construidos() < 80, qPrintable(QString::number(construidos())));
+        QVERIFY(QMetaObject::invokeMethod(grilla, "positionViewAtEnd"));
+        QTRY_VERIFY(buscarTile(contenido, QStringLiteral("Título 499")));
+        QVERIFY(construidos() < 80);
+    }
+
+    void posterRoto_data()
+    {
+        QTest::addColumn<QByteArray>("poster");
+        QTest::addColumn<bool>("roto");
+        QTest::newRow("image loads") << QByteArray("/posters/ok.png") << false;
+        QTest::newRow("image missing (404)") << QByteArray("/posters/no.png") << true;
+        QTest::newRow("no poster key") << QByteArray() << true;
+    }
+    void posterRoto()
+    {
+        QFETCH(QByteArray, poster);
+        QImage image(20, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        servidor->route("/posters/ok.png", LoopbackServer::response(200, "image/png", png));
+        const QByteArray record = poster.isNull() ? json("{'titulo': 'Nazca'}")
+                                                  : json("{'titulo': 'Nazca', 'poster': '") + servidor->origin().toUtf8() + poster + json("'}");
+        QVERIFY(abrir("{}", "[]", "[" + record + "]"));
+        QQuickItem *tile = nullptr;
+        QTRY_VERIFY((tile = buscarTile(item("grillaPosters"), QStringLiteral("Nazca"))));
+        QQuickItem *placeholder = buscar(tile, "posterRoto");
+        QVERIFY(placeholder);
+        QFETCH(bool, roto);
+        if (!poster.isNull())
+            QTRY_VERIFY(servidor->requestedPaths().contains(poster));
+        QTRY_COMPARE(placeholder->isVisible(), roto);
+        QTest::qWait(100);
+        QCOMPARE(placeholder->isVisible(), roto);
+    }
+
+    // A mouse press-and-drag scrolls the grid like a finger would.
+    void arrastrarConElRaton()
+    {
+        QVERIFY(abrir("{}", "[]", listaDe(200, "titulo")));
+        QQuickItem *grilla = item("grillaPosters");
+        QCOMPARE(grilla->property("contentY").toDouble(), 0.0);
+        QPoint p = grilla->mapToScene(QPointF(grilla->width() / 3, grilla->height() - 20)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, {}, p);
+        for (int i = 0; i < 12; ++i) {
+            p.ry() -= 25;
+            QTest::mouseMove(window, p, 16);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, p, 16);
+        QTRY_VERIFY(grilla->property("contentY").toDouble() > 100);
+        QCOMPARE(navigator->profundidad(), 1); // a drag is not a tap on a tile
+    }
+
+    void pulsarUnTile_data()
+    {
+        QTest::addColumn<int>("seccion");
+        QTest::newRow("movie tile") << 1;
+        QTest::newRow("series tile") << 2;
+    }
+    void pulsarUnTile()
+    {
+        QFETCH(int, seccion);
+        QVERIFY(abrir("{}", json("[{'nombre': 'Los Andes', 'titulo': 'no'}]"), json("[{'titulo': 'Nazca'}]")));
+        state->seleccionarVista(seccion);
+        QVERIFY(asentada());
+        const QString nombre = seccion == 1 ? QStringLiteral("Nazca") : QStringLiteral("Los Andes");
+        QQuickItem *tile = nullptr;
+        QTRY_VERIFY((tile = buscarTile(item("grillaPosters"), nombre)));
+        pulsar(tile);
+        QTRY_COMPARE(navigator->profundidad(), 2);
+        if (seccion == 1) {
+            auto *detalle = qobject_cast<MovieDetailScreenState *>(navigator->actual());
+            QVERIFY(detalle && detalle->pelicula().sameAs(state->peliculas()->registro(0)));
+            QCOMPARE(detalle->corregirUrl()(QStringLiteral("https://cdn.velorix.example/a")), QStringLiteral("https://cdn.velorix.example/a"));
+        } else {
+            auto *detalle = qobject_cast<SeriesDetailScreenState *>(navigator->actual());
+            QVERIFY(detalle && detalle->serie().sameAs(state->series()->registro(0)));
+            QCOMPARE(detalle->titulo(), QStringLiteral("Los Andes"));
+        }
+    }
+
+    void cerrarSesionMuestraElInicio()
+    {
+        QVERIFY(abrir("{}", "[]", "[]", 680));
+        pulsar(item("cerrarSesion"));
+        QTRY_VERIFY(qobject_cast<LoginScreenState *>(navigator->actual()));
+        QCOMPARE(navigator->profundidad(), 1);
+        QTRY_VERIFY(state.isNull());
+        QTRY_VERIFY(buscar(window->contentItem(), "campoUsuario"));
+    }
+
+private:
+    static QQuickItem *buscarTile(QQuickItem *root, const QString &nombre)
+    {
+        if (!root)
+            return nullptr;
+        if (root->property("nombre").toString() == nombre && root->property("poster").isValid())
+            return root;
+        for (QQuickItem *child : root->childItems())
+            if (QQuickItem *found = buscarTile(child, nombre))
+                return found;
+        return nullptr;
+    }
+};
+
+QTEST_MAIN(TestMainCatalogScreen)
+#include "test_main_catalog_screen.moc"
