@@ -7,7 +7,8 @@
 // one at a time and in call order: a player disposed by one screen is stopped before a player
 // created later starts, and of several opens the last one made is the one that stays.
 //
-//     auto turno = co_await MediaQueue::instance().turno();
+//     co_await MediaQueue::instance().turno();
+//     MediaQueue::Turno turno(&MediaQueue::instance());  // holds the turn from here
 //     ... libmpv steps ...
 //     // the next operation starts when `turno` goes out of scope
 class MediaQueue {
@@ -33,10 +34,10 @@ public:
         MediaQueue *queue;
         bool await_ready() const noexcept;
         void await_suspend(std::coroutine_handle<> handle);
-        Turno await_resume() const noexcept { return Turno(queue); }
+        void await_resume() const noexcept {}
     };
 
-    // Awaits the caller's turn; the returned Turno holds it until destroyed.
+    // Awaits the caller's turn, which the caller then owns through a Turno.
     Espera turno() { return Espera{this}; }
 
     // Operations waiting behind the running one.

@@ -56,6 +56,24 @@ const QList<Setting> &properties()
     return settings;
 }
 
+namespace {
+QList<Setting> &extras()
+{
+    static QList<Setting> settings;
+    return settings;
+}
+} // namespace
+
+void setExtraProperties(QList<Setting> settings)
+{
+    extras() = std::move(settings);
+}
+
+const QList<Setting> &extraProperties()
+{
+    return extras();
+}
+
 const QList<Observed> &observed()
 {
     static const QList<Observed> list{

@@ -26,6 +26,11 @@ const QList<Setting> &beforeInitialize();
 const QList<Setting> &properties();
 // Observed for the player state; the index in this list is the observation's reply id.
 const QList<Observed> &observed();
+// Set after properties() by every player created later in this process. Only tests and
+// benchmarks use it (machines without a sound device run with ao=null).
+void setExtraProperties(QList<Setting> settings);
+const QList<Setting> &extraProperties();
+
 // Set, in this order, when a video output is attached.
 const QList<Setting> &videoOutput();
 

@@ -1,3 +1,49 @@
-#include "app/velorix_app.h"
+#include "playback/playback_qml.h"
 
-void registerPlaybackQmlTypes() {}
+#include "app/velorix_app.h"
+#include "platform/platform.h"
+#include "playback/media_player.h"
+#include "playback/playback_text.h"
+#include "playback/video_controller.h"
+#include "playback/video_surface.h"
+#include "playback/video_view_binding.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml>
+
+QString PlaybackQml::textoTiempo(double valorUs, double referenciaUs) const
+{
+    return playbacktext::textoTiempo(qint64(valorUs), qint64(referenciaUs));
+}
+
+QString PlaybackQml::textoSubtitulos(const QString &primario, const QString &secundario) const
+{
+    return playbacktext::textoSubtitulos(primario, secundario);
+}
+
+double PlaybackQml::escalaSubtitulos(double ancho, double alto) const
+{
+    return playbacktext::escalaSubtitulos(ancho, alto);
+}
+
+double PlaybackQml::saltoArrastre(double dx, double duracionUs) const
+{
+    return double(playbacktext::saltoArrastre(dx, qint64(duracionUs)));
+}
+
+void PlaybackQml::pantallaCompleta(QQuickItem *item, bool activa) const
+{
+    if (item && item->window())
+        platform::setFullScreen(item->window(), activa);
+}
+
+void registerPlaybackQmlTypes()
+{
+    qmlRegisterType<VideoSurface>("Velorix", 1, 0, "VideoSurface");
+    qmlRegisterType<VideoViewBinding>("Velorix", 1, 0, "VideoViewBinding");
+    qmlRegisterUncreatableType<MediaPlayer>("Velorix", 1, 0, "MediaPlayer", QStringLiteral("created by C++"));
+    qmlRegisterUncreatableType<VideoController>("Velorix", 1, 0, "VideoController", QStringLiteral("created by C++"));
+    qmlRegisterSingletonType<PlaybackQml>("Velorix", 1, 0, "Reproduccion",
+                                          [](QQmlEngine *, QJSEngine *) -> QObject * { return new PlaybackQml; });
+}

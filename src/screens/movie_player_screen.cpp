@@ -1,11 +1,94 @@
 #include "screens/movie_player_screen.h"
 
+#include "playback/media_player.h"
+#include "playback/video_controller.h"
+
+Q_LOGGING_CATEGORY(lcReproduccion, "velorix.reproduccion")
+
+const QString MoviePlayerScreenState::kAgenteNavegador = QStringLiteral(
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/120.0.0.0 Safari/537.36");
+
+namespace {
+
+// Built outside the coroutine: GCC 12 mishandles string literals in braced lists inside them.
+MediaItem itemConAgenteNavegador(const QString &url)
+{
+    return MediaItem{url, {{QStringLiteral("User-Agent"), MoviePlayerScreenState::kAgenteNavegador}}};
+}
+
+QString lineaError(const MediaPlayerError &error)
+{
+    return QStringLiteral("Error al reproducir el video: ") + error.texto();
+}
+
+} // namespace
+
 MoviePlayerScreenState::MoviePlayerScreenState(MoviePlayerScreen screen, QObject *parent)
     : ScreenState(parent), m_screen(std::move(screen))
 {
+    setPlayer(new MediaPlayer);
+    setController(new VideoController(m_player, this));
+}
+
+MoviePlayerScreenState::~MoviePlayerScreenState()
+{
+    // A state deleted without leaving a stack still releases its player.
+    alDescartar();
 }
 
 QUrl MoviePlayerScreenState::vista() const
 {
     return QUrl(QStringLiteral("qrc:/qml/screens/MoviePlayerScreen.qml"));
+}
+
+void MoviePlayerScreenState::setPlayer(MediaPlayer *player)
+{
+    Q_ASSERT_X(!m_player, "MoviePlayerScreenState", "player is set once");
+    m_player = player;
+}
+
+void MoviePlayerScreenState::setController(VideoController *controller)
+{
+    Q_ASSERT_X(!m_controller, "MoviePlayerScreenState", "controller is set once");
+    m_controller = controller;
+}
+
+void MoviePlayerScreenState::alMostrar()
+{
+    _iniciarReproduccion();
+}
+
+QCoro::Task<> MoviePlayerScreenState::_iniciarReproduccion()
+{
+    if (m_screen.urlVideo.isEmpty())
+        co_return;
+    // The player outlives this state until its dispose has run, so it is safe to hold here.
+    QPointer<MediaPlayer> player = m_player;
+    try {
+        // Awaited tasks are named locals: GCC 12 mishandles temporaries inside co_await.
+        QCoro::Task<> abrir = player->open(itemConAgenteNavegador(m_screen.urlVideo));
+        co_await abrir;
+        if (player) {
+            QCoro::Task<> reproducir = player->play();
+            co_await reproducir;
+        }
+    } catch (const MediaPlayerError &error) {
+        qCWarning(lcReproduccion).noquote() << lineaError(error);
+    }
+}
+
+void MoviePlayerScreenState::alDescartar()
+{
+    if (m_desechado || !m_player)
+        return;
+    m_desechado = true;
+    // dispose fails only on an already disposed player; nothing to report then.
+    [](QPointer<MediaPlayer> player) -> QCoro::Task<> {
+        try {
+            QCoro::Task<> desechar = player->dispose();
+            co_await desechar;
+        } catch (const MediaPlayerError &) {
+        }
+    }(m_player);
 }

@@ -1,7 +1,48 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Velorix
+import "../playback"
 
+// The title player: black title bar with the white title and back arrow, the video view below.
 PaginaPantalla {
+    id: pantalla
     background: Rectangle { color: "black" }
+
+    header: ToolBar {
+        height: 56
+        Material.elevation: 1
+        background: Rectangle { color: "black" }
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+            ToolButton {
+                objectName: "botonAtras"
+                Layout.preferredWidth: 56
+                Layout.fillHeight: true
+                contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: "white" }
+                onClicked: navegador.goBack()
+            }
+            Label {
+                objectName: "tituloVideo"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                text: pantalla.estado.tituloVideo
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: Theme.barraTituloTamano
+                font.weight: Font.Bold
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+    }
+
+    VideoView {
+        objectName: "vistaVideo"
+        anchors.fill: parent
+        controller: pantalla.estado.controller
+    }
 }

@@ -1,0 +1,261 @@
+// Playback benchmark: the app's player beside the mpv command-line player on the same local
+// stream. Run under an X display (xvfb-run -a -s "-screen 0 1280x800x24" bench_playback).
+//
+//   - time from loadfile to the first frame on screen, interleaved, over N rounds (default 10);
+//   - CPU time and peak memory over 30 s of playback, for each.
+//
+// It prints figures and ratios only; it asserts nothing.
+//
+//   bench_playback [--rounds N] [--seconds S] [--stream URL]
+// Without --stream it generates a 60 s 1280x720 HLS stream and serves it on loopback.
+// Internal child mode: bench_playback --app URL (the app's title player in its window).
+#include "app/navigator.h"
+#include "app/velorix_app.h"
+#include "playback/media_player.h"
+#include "playback/mpv_config.h"
+#include "playback/mpv_library.h"
+#include "playback/video_controller.h"
+#include "screens/movie_player_screen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <unistd.h>
+
+namespace {
+
+qint64 ahoraNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// ---- child: the app's title player ----------------------------------------------------------
+
+int ejecutarApp(int argc, char *argv[], const QString &url)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    if (!mpvlib::initialize())
+        return 1;
+    mpvconfig::setExtraProperties({{"ao", "null"}}); // no sound device here; mpv gets --ao=null too
+    registerQmlTypes();
+    Navigator navigator;
+    QQmlApplicationEngine engine;
+    if (!loadApplicationWindow(engine, navigator))
+        return 1;
+    auto state = std::make_unique<MoviePlayerScreenState>(MoviePlayerScreen{url, QStringLiteral("Benchmark")});
+    MediaPlayer *player = state->player();
+    VideoController *controller = state->controller();
+    qint64 cargaNs = 0;
+    QObject::connect(player, &MediaPlayer::cargaSolicitada, [&] { cargaNs = ahoraNs(); });
+    QObject::connect(controller, &VideoController::primerCuadroMostrado, [&](qint64 ns) {
+        QTextStream(stdout) << "FIRST_FRAME_MS " << double(ns - cargaNs) / 1e6 << Qt::endl;
+    });
+    navigator.push(std::move(state));
+    return app.exec();
+}
+
+// ---- parent -------------------------------------------------------------------------------
+
+struct Muestra {
+    double cpuS = 0;
+    qint64 picoKb = 0;
+};
+
+double cpuDe(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray linea = f.readAll();
+    const QList<QByteArray> campos = linea.mid(linea.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are fields 14 and 15 of the line (11 and 12 after the name).
+    return (campos.value(11).toDouble() + campos.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+qint64 picoDe(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// Waits until `listo` says the output seen so far holds the first frame; returns its figure.
+double esperarPrimerCuadro(QProcess &proceso, const std::function<double(const QByteArray &)> &listo, int limiteMs)
+{
+    QByteArray salida;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < limiteMs) {
+        proceso.waitForReadyRead(100);
+        salida += proceso.readAllStandardOutput();
+        salida += proceso.readAllStandardError();
+        const double v = listo(salida);
+        if (v >= 0)
+            return v;
+        if (proceso.state() == QProcess::NotRunning)
+            break;
+    }
+    return -1;
+}
+
+double figuraApp(const QByteArray &salida)
+{
+    static const QRegularExpression re(QStringLiteral("FIRST_FRAME_MS ([0-9.]+)"));
+    const auto m = re.match(QString::fromUtf8(salida));
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+// mpv with --msg-time -v: "[  0.021780] [cplayer] Running hook: ytdl_hook/on_load" is the start of
+// loading the file (right after its loadfile), then "... first video frame after restart shown".
+double figuraMpv(const QByteArray &salida)
+{
+    static const QRegularExpression inicio(QStringLiteral("\\[\\s*([0-9.]+)\\] \\[cplayer\\] Running hook: \\S*on_load"));
+    static const QRegularExpression cuadro(QStringLiteral("\\[\\s*([0-9.]+)\\][^\\n]*first video frame after restart shown"));
+    const QString texto = QString::fromUtf8(salida);
+    const auto a = inicio.match(texto);
+    const auto b = cuadro.match(texto);
+    if (!a.hasMatch() || !b.hasMatch())
+        return -1;
+    return (b.captured(1).toDouble() - a.captured(1).toDouble()) * 1000.0;
+}
+
+struct Corrida {
+    double primerCuadroMs = -1;
+    Muestra muestra;
+};
+
+Corrida correr(const QString &programa, const QStringList &argumentos, bool esApp, int segundos)
+{
+    QProcess proceso;
+    proceso.start(programa, argumentos);
+    Corrida r;
+    if (!proceso.waitForStarted(5000))
+        return r;
+    r.primerCuadroMs = esperarPrimerCuadro(proceso, esApp ? figuraApp : figuraMpv, 20000);
+    if (segundos > 0 && r.primerCuadroMs >= 0) {
+        const qint64 pid = proceso.processId();
+        const double cpu0 = cpuDe(pid);
+        QElapsedTimer reloj;
+        reloj.start();
+        while (reloj.elapsed() < segundos * 1000) {
+            proceso.waitForReadyRead(200);
+            proceso.readAll();
+        }
+        r.muestra.cpuS = cpuDe(pid) - cpu0;
+        r.muestra.picoKb = picoDe(pid);
+    }
+    proceso.terminate();
+    if (!proceso.waitForFinished(3000))
+        proceso.kill();
+    proceso.waitForFinished(3000);
+    return r;
+}
+
+double mediana(QList<double> v)
+{
+    if (v.isEmpty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--app")
+            return ejecutarApp(argc, argv, QString::fromUtf8(argv[i + 1]));
+
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    auto opcion = [&](const char *nombre, const QString &defecto) {
+        const qsizetype i = args.indexOf(QLatin1String(nombre));
+        return i > 0 && i + 1 < args.size() ? args[i + 1] : defecto;
+    };
+    const int rondas = opcion("--rounds", QStringLiteral("10")).toInt();
+    const int segundos = opcion("--seconds", QStringLiteral("30")).toInt();
+    QString url = opcion("--stream", QString());
+
+    QTemporaryDir dir;
+    QProcess servidor;
+    if (url.isEmpty()) {
+        out << "generating a 60 s 1280x720 HLS stream..." << Qt::endl;
+        const int rc = QProcess::execute(QStringLiteral("ffmpeg"), {
+            "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
+            "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=60",
+            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=60",
+            "-c:v", "libx264", "-preset", "veryfast", "-crf", "28", "-pix_fmt", "yuv420p",
+            "-g", "25", "-keyint_min", "25", "-sc_threshold", "0", "-c:a", "aac", "-b:a", "64k",
+            "-f", "hls", "-hls_time", "2", "-hls_playlist_type", "vod",
+            "-hls_segment_filename", dir.filePath("seg%03d.ts"), dir.filePath("index.m3u8")});
+        if (rc != 0) {
+            out << "ffmpeg failed" << Qt::endl;
+            return 1;
+        }
+        servidor.setWorkingDirectory(dir.path());
+        servidor.start(QStringLiteral("python3"), {"-u", "-m", "http.server", "--bind", "127.0.0.1", "0"});
+        servidor.waitForReadyRead(5000);
+        static const QRegularExpression puerto(QStringLiteral("port (\\d+)"));
+        const auto m = puerto.match(QString::fromUtf8(servidor.readAllStandardOutput()));
+        if (!m.hasMatch()) {
+            out << "http server did not start" << Qt::endl;
+            return 1;
+        }
+        url = QStringLiteral("http://127.0.0.1:%1/index.m3u8").arg(m.captured(1));
+    }
+    out << "stream: " << url << Qt::endl;
+
+    const QString yo = QCoreApplication::applicationFilePath();
+    const QStringList argsApp{QStringLiteral("--app"), url};
+    const QStringList argsMpv{"--no-config", "--msg-time", "-v", "--vo=gpu", "--gpu-context=x11egl", "--gpu-sw",
+                              "--hwdec=auto", "--ao=null", "--geometry=1280x720", "--keep-open=yes", url};
+
+    QList<double> app1, mpv1;
+    for (int r = 0; r < rondas; ++r) {
+        const Corrida a = correr(yo, argsApp, true, 0);
+        const Corrida m = correr(QStringLiteral("mpv"), argsMpv, false, 0);
+        out << QStringLiteral("round %1: first frame app %2 ms, mpv %3 ms").arg(r + 1).arg(a.primerCuadroMs, 0, 'f', 1).arg(m.primerCuadroMs, 0, 'f', 1) << Qt::endl;
+        if (a.primerCuadroMs >= 0) app1 << a.primerCuadroMs;
+        if (m.primerCuadroMs >= 0) mpv1 << m.primerCuadroMs;
+    }
+    out << Qt::endl << QStringLiteral("%1 s of playback each (CPU time and peak RSS)...").arg(segundos) << Qt::endl;
+    const Corrida a = correr(yo, argsApp, true, segundos);
+    const Corrida m = correr(QStringLiteral("mpv"), argsMpv, false, segundos);
+
+    const double ma = mediana(app1), mm = mediana(mpv1);
+    out << Qt::endl << "== results ==" << Qt::endl;
+    out << QStringLiteral("first frame after loadfile, median of %1/%2 rounds: app %3 ms, mpv %4 ms, ratio %5 (aim <= 1.1)")
+               .arg(app1.size()).arg(mpv1.size()).arg(ma, 0, 'f', 1).arg(mm, 0, 'f', 1).arg(mm > 0 ? ma / mm : 0, 0, 'f', 2) << Qt::endl;
+    out << QStringLiteral("CPU over %1 s: app %2 s (%3 %), mpv %4 s (%5 %), ratio %6 (aim <= 1.2)")
+               .arg(segundos).arg(a.muestra.cpuS, 0, 'f', 2).arg(100 * a.muestra.cpuS / segundos, 0, 'f', 1)
+               .arg(m.muestra.cpuS, 0, 'f', 2).arg(100 * m.muestra.cpuS / segundos, 0, 'f', 1)
+               .arg(m.muestra.cpuS > 0 ? a.muestra.cpuS / m.muestra.cpuS : 0, 0, 'f', 2) << Qt::endl;
+    out << QStringLiteral("peak memory: app %1 MiB, mpv %2 MiB, ratio %3 (aim <= 1.2)")
+               .arg(a.muestra.picoKb / 1024.0, 0, 'f', 1).arg(m.muestra.picoKb / 1024.0, 0, 'f', 1)
+               .arg(m.muestra.picoKb > 0 ? double(a.muestra.picoKb) / m.muestra.picoKb : 0, 0, 'f', 2) << Qt::endl;
+    servidor.terminate();
+    servidor.waitForFinished(3000);
+    return 0;
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "playback/mpv_handle.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QLoggingCategory>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <coroutine>
+#include <exception>
+#include <unordered_map>
+
+Q_DECLARE_LOGGING_CATEGORY(lcMediaPlayer)
+
+class VideoController;
+
+// A failed media player operation; texto() is what goes to the log.
+class MediaPlayerError : public std::exception {
+public:
+    explicit MediaPlayerError(QString texto) : m_texto(std::move(texto)), m_utf8(m_texto.toUtf8()) {}
+    const QString &texto() const { return m_texto; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_texto;
+    QByteArray m_utf8;
+};
+
+// One media item: a URL and the HTTP headers libmpv must send for it.
+struct MediaItem {
+    QString url;
+    QMap<QString, QString> headers;
+};
+
+// One libmpv handle with the app's fixed configuration, the operations the player screens call on
+// it and the player state derived from libmpv's observed properties. Every operation goes through
+// the process-wide MediaQueue.
+//
+// Lifetime: a player deletes itself once it has been disposed and its handle destroyed (five
+// seconds after the dispose), so awaited operations never outlive it. Do not delete it directly.
+class MediaPlayer : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool reproduciendo READ reproduciendo NOTIFY reproduciendoChanged)
+    Q_PROPERTY(bool completado READ completado NOTIFY completadoChanged)
+    Q_PROPERTY(bool cargandoBuffer READ cargandoBuffer NOTIFY cargandoBufferChanged)
+    Q_PROPERTY(double posicion READ posicionUs NOTIFY posicionChanged)       // microseconds
+    Q_PROPERTY(double duracion READ duracionUs NOTIFY duracionChanged)       // microseconds
+    Q_PROPERTY(double enBuffer READ enBufferUs NOTIFY enBufferChanged)       // microseconds
+    Q_PROPERTY(int numeroElementos READ numeroElementos NOTIFY numeroElementosChanged)
+    Q_PROPERTY(QString subtituloPrimario READ subtituloPrimario NOTIFY subtitulosChanged)
+    Q_PROPERTY(QString subtituloSecundario READ subtituloSecundario NOTIFY subtitulosChanged)
+    Q_PROPERTY(int anchoVideo READ anchoVideo NOTIFY tamanoVideoChanged)
+    Q_PROPERTY(int altoVideo READ altoVideo NOTIFY tamanoVideoChanged)
+    Q_PROPERTY(bool desechado READ desechado NOTIFY desechadoChanged)
+public:
+    // create: the handle with its configuration is made at once; initialisation runs through the
+    // queue on a worker thread.
+    explicit MediaPlayer(QObject *parent = nullptr);
+    ~MediaPlayer() override;
+
+    QCoro::Task<> open(MediaItem item);
+    QCoro::Task<> play();
+    QCoro::Task<> playOrPause();
+    QCoro::Task<> seek(qint64 posicionUs);
+    QCoro::Task<> pause();
+    QCoro::Task<> dispose();
+
+    // Fire-and-forget forms for the view; a failure is written to the player's log.
+    Q_INVOKABLE void reproducir();
+    Q_INVOKABLE void alternar();
+    Q_INVOKABLE void pausar();
+    Q_INVOKABLE void buscar(double posicionUs);
+
+    bool reproduciendo() const { return m_reproduciendo; }
+    bool completado() const { return m_completado; }
+    bool cargandoBuffer() const { return m_cargandoBuffer; }
+    qint64 posicionUs() const { return m_posicion; }
+    qint64 duracionUs() const { return m_duracion; }
+    qint64 enBufferUs() const { return m_enBuffer; }
+    int numeroElementos() const { return int(m_elementos.size()); }
+    QString subtituloPrimario() const { return m_subPrimario; }
+    QString subtituloSecundario() const { return m_subSecundario; }
+    int anchoVideo() const { return m_ancho; }
+    int altoVideo() const { return m_alto; }
+    bool desechado() const { return m_desechado; }
+
+    // The URL form handed to libmpv (parsed and re-serialised for stream schemes).
+    static QString normalizarUri(const QString &text);
+    // libmpv handles alive in the process (a disposed one lives five more seconds).
+    static int manejadoresVivos() { return MpvHandle::vivos(); }
+
+    // For the video output.
+    const MpvHandlePtr &manejador() const { return m_handle; }
+    void adjuntarSalida(VideoController *salida);
+
+signals:
+    void reproduciendoChanged();
+    void completadoChanged();
+    void cargandoBufferChanged();
+    void posicionChanged();
+    void duracionChanged();
+    void enBufferChanged();
+    void numeroElementosChanged();
+    void subtitulosChanged();
+    void tamanoVideoChanged();
+    void desechadoChanged();
+    // libmpv could not load an item (unreachable, refused, broken); the text is libmpv's reason.
+    void cargaFallida(const QString &error);
+    // Right before loadfile is sent (benchmarks measure from here).
+    void cargaSolicitada();
+    // Internal wake-ups for waits inside operations.
+    void preparacionCambiada();
+
+private:
+    // Awaits libmpv's reply to one async command or property write.
+    struct EsperaRespuesta {
+        MediaPlayer *player;
+        quint64 id;
+        int errorInmediato;
+        int resultado = 0;
+        std::coroutine_handle<> awaiting = {};
+        bool await_ready() const noexcept { return errorInmediato < 0; }
+        void await_suspend(std::coroutine_handle<> handle);
+        int await_resume() const noexcept { return errorInmediato < 0 ? errorInmediato : resultado; }
+    };
+    friend struct EsperaRespuesta;
+
+    enum class Inicio { Pendiente, Listo, Fallido };
+
+    QCoro::Task<> inicializar();
+    QCoro::Task<> adjuntar();
+    // Open step 1: the handle is initialised and the attached output (if any) is ready.
+    QCoro::Task<> esperarPreparado();
+    void comprobarUsable(const char *operacion) const;
+    QCoro::Task<int> comando(const char *a, const char *b = nullptr, const char *c = nullptr);
+    QCoro::Task<int> fijar(const char *name, const char *value);
+    void informarFallo(const char *what, int error) const;
+    void lanzar(QCoro::Task<> task, const char *operacion);
+
+    void leerEventos();
+    void manejarEvento(const mpv_event &event);
+    void propiedadCambiada(const mpv_event_property &property);
+    void ganchoCarga(quint64 idGancho);
+    void terminarManejador();
+    void borrarSiNoQuedaNada();
+
+    bool reproduccionDeseada() const { return !m_elementos.isEmpty() && !m_desechado; }
+    void setReproduciendo(bool value);
+    void setCompletado(bool value);
+    void setCargandoBuffer(bool value);
+
+    MpvHandlePtr m_handle;
+    Inicio m_inicio = Inicio::Pendiente;
+    QString m_errorInicio;
+    QPointer<VideoController> m_salida;
+
+    QList<MediaItem> m_elementos;
+    QMap<QString, QMap<QString, QString>> m_cabeceras; // URL as handed to libmpv -> headers
+
+    quint64 m_siguienteId = 1000;
+    std::unordered_map<quint64, EsperaRespuesta *> m_esperas;
+
+    bool m_desechoSolicitado = false;
+    bool m_desechado = false;
+    bool m_manejadorTerminado = false;
+    int m_operacionesEnCurso = 0;
+    bool m_ignorarCoreIdle = false;
+
+    bool m_reproduciendo = false;
+    bool m_completado = false;
+    bool m_cargandoBuffer = false;
+    qint64 m_posicion = 0;
+    qint64 m_duracion = 0;
+    qint64 m_enBuffer = 0;
+    QString m_subPrimario;
+    QString m_subSecundario;
+    int m_ancho = 0;
+    int m_alto = 0;
+};

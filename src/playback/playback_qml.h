@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QQuickItem;
+
+// The playback helpers the video view calls from QML (singleton "Reproduccion").
+class PlaybackQml : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QString textoTiempo(double valorUs, double referenciaUs) const;
+    Q_INVOKABLE QString textoSubtitulos(const QString &primario, const QString &secundario) const;
+    Q_INVOKABLE double escalaSubtitulos(double ancho, double alto) const;
+    Q_INVOKABLE double saltoArrastre(double dx, double duracionUs) const;
+    // Puts the item's window into or out of the system's full-screen mode.
+    Q_INVOKABLE void pantallaCompleta(QQuickItem *item, bool activa) const;
+};

@@ -1,0 +1,25 @@
+#include "playback/unhandled_error.h"
+
+#include <QDebug>
+
+#include <exception>
+
+namespace {
+
+QCoro::Task<> supervisar(QCoro::Task<> task)
+{
+    try {
+        co_await task;
+    } catch (const std::exception &error) {
+        qCritical().noquote() << "Unhandled error:" << QString::fromUtf8(error.what());
+    } catch (...) {
+        qCritical() << "Unhandled error of unknown type";
+    }
+}
+
+} // namespace
+
+void ejecutarSinSupervisar(QCoro::Task<> task)
+{
+    supervisar(std::move(task));
+}

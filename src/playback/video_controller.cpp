@@ -1,0 +1,128 @@
+#include "playback/video_controller.h"
+
+#include "playback/media_player.h"
+#include "playback/mpv_library.h"
+
+#include <QLoggingCategory>
+#include <QOpenGLContext>
+
+Q_LOGGING_CATEGORY(lcVideoOutput, "velorix.videooutput")
+
+namespace {
+
+void *getProcAddress(void *, const char *name)
+{
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    return context ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
+}
+
+void onRenderUpdate(void *pump)
+{
+    static_cast<MpvEventPump *>(pump)->avisarCuadro();
+}
+
+} // namespace
+
+MpvRenderContext::~MpvRenderContext()
+{
+    mpvlib::api().mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
+    mpvlib::api().mpv_render_context_free(m_context);
+}
+
+std::shared_ptr<MpvRenderContext> VideoOutputShared::obtain()
+{
+    std::lock_guard lock(mutex);
+    if (auto existing = context.lock())
+        return existing;
+    if (!attached || released || failed || !handle || !handle->handle())
+        return nullptr;
+    mpv_opengl_init_params gl{&getProcAddress, nullptr};
+    char api[] = MPV_RENDER_API_TYPE_OPENGL;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, api},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context *raw = nullptr;
+    const int rc = mpvlib::api().mpv_render_context_create(&raw, handle->handle(), params);
+    if (rc < 0) {
+        failed = true;
+        qCWarning(lcVideoOutput) << "no se pudo crear la salida de video:" << mpvlib::api().mpv_error_string(rc);
+        handle->pump()->avisarSalida(false);
+        return nullptr;
+    }
+    auto created = std::make_shared<MpvRenderContext>(handle, raw);
+    mpvlib::api().mpv_render_context_set_update_callback(raw, &onRenderUpdate, handle->pump());
+    context = created;
+    handle->pump()->avisarSalida(true);
+    return created;
+}
+
+VideoController::VideoController(MediaPlayer *player, QObject *parent)
+    : QObject(parent), m_player(player), m_shared(std::make_shared<VideoOutputShared>())
+{
+    Q_ASSERT(player);
+    m_shared->handle = player->manejador();
+    if (MpvEventPump *pump = m_shared->handle ? m_shared->handle->pump() : nullptr) {
+        connect(pump, &MpvEventPump::cuadroSolicitado, this, &VideoController::cuadroNuevo);
+        connect(pump, &MpvEventPump::salidaPreparada, this, &VideoController::setContexto);
+        connect(pump, &MpvEventPump::primerCuadroMostrado, this, &VideoController::primerCuadroMostrado);
+    }
+    connect(player, &MediaPlayer::cargaSolicitada, this, [shared = m_shared] {
+        shared->firstFrameRendered = false;
+        shared->awaitingFirstFrame = true;
+    });
+    player->adjuntarSalida(this);
+}
+
+VideoController::~VideoController()
+{
+    m_shared->released = true;
+}
+
+void VideoController::manejadorAdjuntado(bool ok)
+{
+    if (!ok) {
+        qCWarning(lcVideoOutput) << "no se pudo adjuntar la salida de video; se reproduce solo el sonido";
+        m_fallida = true;
+        emit preparadaChanged();
+        return;
+    }
+    m_shared->attached = true;
+    emit cuadroNuevo(); // surfaces render once more and create the context
+}
+
+void VideoController::liberar()
+{
+    m_shared->released = true;
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->handle.reset();
+    }
+    emit cuadroNuevo(); // renderers drop the context on their next frame
+}
+
+void VideoController::superficieConectada()
+{
+    const bool antes = preparada();
+    ++m_superficies;
+    if (antes != preparada())
+        emit preparadaChanged();
+}
+
+void VideoController::superficieDesconectada()
+{
+    const bool antes = preparada();
+    --m_superficies;
+    if (antes != preparada())
+        emit preparadaChanged();
+}
+
+void VideoController::setContexto(bool ok)
+{
+    if (ok)
+        m_contextoListo = true;
+    else
+        m_fallida = true;
+    emit preparadaChanged();
+}

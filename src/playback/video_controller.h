@@ -1,0 +1,92 @@
+#pragma once
+
+#include "playback/mpv_handle.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include <mpv/render.h>
+
+class MediaPlayer;
+
+// libmpv's OpenGL render context. Created and freed on the render thread with the GL context
+// current; it keeps its handle alive, so the handle is always destroyed after it.
+class MpvRenderContext {
+public:
+    MpvRenderContext(MpvHandlePtr handle, mpv_render_context *context)
+        : m_handle(std::move(handle)), m_context(context) {}
+    ~MpvRenderContext();
+    MpvRenderContext(const MpvRenderContext &) = delete;
+    MpvRenderContext &operator=(const MpvRenderContext &) = delete;
+
+    mpv_render_context *get() const { return m_context; }
+    const MpvHandlePtr &handle() const { return m_handle; }
+
+private:
+    MpvHandlePtr m_handle;
+    mpv_render_context *m_context;
+};
+
+// What the GUI thread and the render thread share for one video output. Only renderers hold
+// the render context strongly, so its last owner is always on the render thread.
+struct VideoOutputShared {
+    std::mutex mutex;
+    MpvHandlePtr handle;                           // until the output is released
+    std::weak_ptr<MpvRenderContext> context;
+    std::atomic<bool> attached{false};             // vo=libmpv is set: a context may be made
+    std::atomic<bool> released{false};
+    std::atomic<bool> failed{false};
+    std::atomic<bool> awaitingFirstFrame{false};   // set at loadfile
+    std::atomic<bool> firstFrameRendered{false};   // rendered, not yet swapped
+
+    // On the render thread: the shared context, created on first use. Null until attached,
+    // after release, or when libmpv refused to create it.
+    std::shared_ptr<MpvRenderContext> obtain();
+};
+
+// The video output of one media player (the players' `controller`): binds the player's libmpv
+// handle to the video surfaces that draw it.
+class VideoController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(MediaPlayer *player READ player CONSTANT)
+    Q_PROPERTY(bool preparada READ preparada NOTIFY preparadaChanged)
+public:
+    // Attaches itself to `player` (vo=libmpv, hwdec=auto, vid=auto through the queue).
+    explicit VideoController(MediaPlayer *player, QObject *parent = nullptr);
+    ~VideoController() override;
+
+    MediaPlayer *player() const { return m_player; }
+
+    // Ready for a load: the render context exists, or it could not be made (sound only), or no
+    // surface shows this output at all.
+    bool preparada() const { return m_superficies == 0 || m_contextoListo || m_fallida; }
+
+    std::shared_ptr<VideoOutputShared> compartido() const { return m_shared; }
+
+    // Called by the media player.
+    void manejadorAdjuntado(bool ok);
+    void liberar();
+
+    // Called by the surfaces.
+    void superficieConectada();
+    void superficieDesconectada();
+
+signals:
+    void preparadaChanged();
+    void cuadroNuevo();
+    // A new item's first frame reached the screen (steady clock, nanoseconds).
+    void primerCuadroMostrado(qint64 nanosegundos);
+
+private:
+    void setContexto(bool ok);
+
+    QPointer<MediaPlayer> m_player;
+    std::shared_ptr<VideoOutputShared> m_shared;
+    int m_superficies = 0;
+    bool m_contextoListo = false;
+    bool m_fallida = false;
+};

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velorix
+import "../playback"
+
+// The live channel player: flat title bar with its own back chevron, the video view, and the
+// "TRANSMISIÓN EN DIRECTO" footer band.
+PaginaPantalla {
+    id: pantalla
+    background: Rectangle { color: "black" }
+
+    header: ToolBar {
+        height: 56
+        Material.elevation: 0
+        background: Rectangle { color: "black" }
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+            ToolButton {
+                objectName: "botonAtras"
+                Layout.preferredWidth: 56
+                Layout.fillHeight: true
+                contentItem: Icono { nombre: "arrow_back_ios"; tamano: 20; color: "white" }
+                onClicked: navegador.goBack()
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                spacing: 8
+                Icono { nombre: "live_tv"; tamano: 22; color: Theme.acento }
+                Label {
+                    objectName: "nombreCanal"
+                    Layout.fillWidth: true
+                    text: pantalla.estado.nombreCanal
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 16
+                    font.bold: true
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        VideoView {
+            objectName: "vistaVideo"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            controller: pantalla.estado.controller
+        }
+
+        Rectangle {
+            objectName: "pieDirecto"
+            Layout.fillWidth: true
+            implicitHeight: filaPie.implicitHeight + 32
+            gradient: Gradient {
+                GradientStop { position: 0; color: "black" }
+                GradientStop { position: 1; color: "#FF121212" }
+            }
+            RowLayout {
+                id: filaPie
+                anchors.fill: parent
+                anchors.leftMargin: 15
+                anchors.rightMargin: 15
+                anchors.topMargin: 16
+                anchors.bottomMargin: 16
+                spacing: 10
+                Icono { nombre: "sensors"; tamano: 20; color: Theme.rojoAcento }
+                Label {
+                    objectName: "textoPie"
+                    Layout.fillWidth: true
+                    text: pantalla.estado.textoPie
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 14
+                    font.bold: true
+                    font.letterSpacing: 1.1
+                    maximumLineCount: 1
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,70 @@
+#include "screens/live_player_screen.h"
+
+#include "playback/media_player.h"
+#include "playback/unhandled_error.h"
+#include "playback/video_controller.h"
+
+LivePlayerScreenState::LivePlayerScreenState(LivePlayerScreen screen, QObject *parent)
+    : ScreenState(parent), m_screen(std::move(screen))
+{
+}
+
+LivePlayerScreenState::~LivePlayerScreenState()
+{
+    alDescartar();
+}
+
+QUrl LivePlayerScreenState::vista() const
+{
+    return QUrl(QStringLiteral("qrc:/qml/screens/LivePlayerScreen.qml"));
+}
+
+QString LivePlayerScreenState::textoPie() const
+{
+    return QStringLiteral("TRANSMISIÓN EN DIRECTO: ") + m_screen.nombreCanal.toUpper();
+}
+
+MediaPlayer *LivePlayerScreenState::player()
+{
+    if (!m_player && !m_desechado)
+        m_player = new MediaPlayer;
+    return m_player;
+}
+
+VideoController *LivePlayerScreenState::controller()
+{
+    if (!m_controller && player())
+        m_controller = new VideoController(m_player, this);
+    return m_controller;
+}
+
+void LivePlayerScreenState::alMostrar()
+{
+    ejecutarSinSupervisar(_iniciarLiveStream());
+}
+
+QCoro::Task<> LivePlayerScreenState::_iniciarLiveStream()
+{
+    MediaPlayer *reproductor = player();
+    if (!reproductor)
+        co_return;
+    // Awaited tasks are named locals: GCC 12 mishandles temporaries inside co_await.
+    QCoro::Task<> abrir = reproductor->open(MediaItem{m_screen.urlCanal, {}});
+    co_await abrir;
+}
+
+void LivePlayerScreenState::alDescartar()
+{
+    if (m_desechado)
+        return;
+    m_desechado = true;
+    if (!m_player)
+        return;
+    [](QPointer<MediaPlayer> player) -> QCoro::Task<> {
+        try {
+            QCoro::Task<> desechar = player->dispose();
+            co_await desechar;
+        } catch (const MediaPlayerError &) {
+        }
+    }(m_player);
+}

@@ -1,0 +1,210 @@
+#include "player_test_support.h"
+
+#include "playback/media_player.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSignalSpy>
+
+using namespace playtest;
+
+namespace {
+constexpr qint64 kSegundo = 1000000;
+}
+
+// The media player against real libmpv (no video output: vo=null, vid=no) on the demo media
+// served over loopback.
+class TestMediaPlayer : public QObject {
+    Q_OBJECT
+
+    DemoService m_demo;
+    QString url(const char *path) const { return m_demo.origin() + QLatin1String(path); }
+
+    // Disposes and forgets a player the test made; it deletes itself five seconds later.
+    static void desechar(MediaPlayer *player)
+    {
+        if (player && !player->desechado())
+            QCOMPARE(esperar(player->dispose()), QString());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(prepararLibmpv());
+        QString error;
+        QVERIFY2(m_demo.start(&error), qPrintable(error));
+    }
+
+    void abrirReproducirPausarBuscar()
+    {
+        auto *player = new MediaPlayer;
+        QCOMPARE(esperar(player->open({url("/media/hls/index.m3u8"), {}})), QString());
+        QVERIFY(player->reproduciendo());
+        QCOMPARE(player->numeroElementos(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(player->posicionUs() > 200000, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->duracionUs() / kSegundo, qint64(30), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->enBufferUs() > player->posicionUs(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player->cargandoBuffer(), 5000);
+
+        QCOMPARE(esperar(player->pause()), QString());
+        QVERIFY(!player->reproduciendo());
+        const qint64 pausada = player->posicionUs();
+        QCOMPARE(esperar(player->seek(20 * kSegundo)), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(player->posicionUs() - 20 * kSegundo) < 100000, 5000);
+        QVERIFY(!player->reproduciendo());
+        QVERIFY(player->posicionUs() != pausada);
+        // The idle report that follows a pause is not buffering.
+        QTRY_VERIFY_WITH_TIMEOUT(!player->cargandoBuffer(), 5000);
+
+        QCOMPARE(esperar(player->playOrPause()), QString());
+        QVERIFY(player->reproduciendo());
+        QTRY_VERIFY_WITH_TIMEOUT(player->posicionUs() > 20 * kSegundo + 300000, 5000);
+        QCOMPARE(esperar(player->playOrPause()), QString());
+        QVERIFY(!player->reproduciendo());
+        desechar(player);
+    }
+
+    void finDelArchivoConservaElUltimoEstado()
+    {
+        auto *player = new MediaPlayer;
+        QCOMPARE(esperar(player->open({url("/media/corto.mp4"), {}})), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(player->completado(), 15000);
+        QVERIFY(!player->reproduciendo());
+        QVERIFY(!player->cargandoBuffer());
+        // keep-open: the file stays loaded at its end.
+        QVERIFY2(player->posicionUs() > 2 * kSegundo, qPrintable(QString::number(player->posicionUs())));
+        QCOMPARE(player->duracionUs() / kSegundo, qint64(3));
+        QCOMPARE(player->numeroElementos(), 1);
+
+        // play restarts from the beginning.
+        QCOMPARE(esperar(player->play()), QString());
+        QVERIFY(!player->completado());
+        QVERIFY(player->reproduciendo());
+        QTRY_VERIFY_WITH_TIMEOUT(player->posicionUs() < 2 * kSegundo, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->completado(), 15000);
+        desechar(player);
+    }
+
+    void subtitulosDelArchivo()
+    {
+        auto *player = new MediaPlayer;
+        QCOMPARE(esperar(player->open({url("/media/subtitulada.mp4"), {}})), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(player->subtituloPrimario(), QStringLiteral("Hola, bienvenidos"), 10000);
+        QCOMPARE(esperar(player->seek(11 * kSegundo)), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(player->subtituloPrimario(), QStringLiteral("Los subtítulos funcionan correctamente"), 10000);
+        QCOMPARE(player->subtituloSecundario(), QString());
+        desechar(player);
+    }
+
+    void cabecerasDeLaUrl_data()
+    {
+        QTest::addColumn<bool>("conAgente");
+        QTest::addColumn<bool>("reproduce");
+        QTest::newRow("browser User-Agent plays") << true << true;
+        QTest::newRow("libmpv's default User-Agent is refused") << false << false;
+    }
+    void cabecerasDeLaUrl()
+    {
+        QFETCH(bool, conAgente);
+        QFETCH(bool, reproduce);
+        auto *player = new MediaPlayer;
+        QSignalSpy fallos(player, &MediaPlayer::cargaFallida);
+        MediaItem item{url("/media/ua/index.m3u8"), {}};
+        if (conAgente)
+            item.headers.insert(QStringLiteral("User-Agent"), QStringLiteral("Mozilla/5.0 (X11) Prueba"));
+        QCOMPARE(esperar(player->open(item)), QString());
+        if (reproduce) {
+            QTRY_VERIFY_WITH_TIMEOUT(player->posicionUs() > 200000, 10000);
+            QCOMPARE(fallos.count(), 0);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(fallos.count() > 0, 10000);
+            QCOMPARE(player->duracionUs(), qint64(0));
+        }
+        desechar(player);
+    }
+
+    void variasAperturasDejanLaUltima()
+    {
+        auto *player = new MediaPlayer;
+        // Not awaited one by one: the queue runs them in call order.
+        auto a = player->open({url("/media/corto.mp4"), {}});
+        auto b = player->open({url("/media/subtitulada.mp4"), {}});
+        auto c = player->open({url("/media/hls/index.m3u8"), {}});
+        QCOMPARE(esperar(std::move(a)), QString());
+        QCOMPARE(esperar(std::move(b)), QString());
+        QCOMPARE(esperar(std::move(c)), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(player->duracionUs() / kSegundo, qint64(30), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->posicionUs() > 500000, 10000);
+        QVERIFY(player->reproduciendo());
+        QCOMPARE(player->numeroElementos(), 1);
+        desechar(player);
+    }
+
+    void desecharMientrasAbre()
+    {
+        auto *player = new MediaPlayer;
+        auto abrir = player->open({url("/media/hls/index.m3u8"), {}});
+        auto desecho = player->dispose();
+        auto despues = player->play(); // queued behind the dispose
+        QCOMPARE(esperar(std::move(abrir)), QString());
+        QCOMPARE(esperar(std::move(desecho)), QString());
+        QVERIFY(player->desechado());
+        QVERIFY(!esperar(std::move(despues)).isEmpty());
+    }
+
+    void llamadaTrasDesecharFalla_data()
+    {
+        QTest::addColumn<QString>("operacion");
+        for (const char *op : {"open", "play", "playOrPause", "seek", "pause", "dispose"})
+            QTest::newRow(op) << QString::fromLatin1(op);
+    }
+    void llamadaTrasDesecharFalla()
+    {
+        QFETCH(QString, operacion);
+        auto *player = new MediaPlayer;
+        QCOMPARE(esperar(player->dispose()), QString());
+        QString error;
+        if (operacion == "open")
+            error = esperar(player->open({url("/media/corto.mp4"), {}}));
+        else if (operacion == "play")
+            error = esperar(player->play());
+        else if (operacion == "playOrPause")
+            error = esperar(player->playOrPause());
+        else if (operacion == "seek")
+            error = esperar(player->seek(kSegundo));
+        else if (operacion == "pause")
+            error = esperar(player->pause());
+        else
+            error = esperar(player->dispose());
+        QVERIFY2(error.contains(QStringLiteral("desechado")), qPrintable(error));
+    }
+
+    void manejadorDestruidoCincoSegundosDespues()
+    {
+        // Players of earlier tests are still within their five seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 0, 15000);
+        QPointer<MediaPlayer> primero = new MediaPlayer;
+        QCOMPARE(esperar(primero->open({url("/media/hls/index.m3u8"), {}})), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(primero->posicionUs() > 0, 10000);
+        QCOMPARE(esperar(primero->dispose()), QString());
+        QElapsedTimer desde;
+        desde.start();
+
+        // A second title opened right after works while the first handle still exists.
+        auto *segundo = new MediaPlayer;
+        QCOMPARE(esperar(segundo->open({url("/media/hls/index.m3u8"), {}})), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(segundo->posicionUs() > 500000, 10000);
+        QVERIFY(desde.elapsed() < 4500); // otherwise the next check says nothing
+        QCOMPARE(MediaPlayer::manejadoresVivos(), 2);
+
+        QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 1, 10000);
+        QVERIFY2(desde.elapsed() >= 4900, qPrintable(QString::number(desde.elapsed())));
+        QTRY_VERIFY(primero.isNull());
+        QVERIFY(segundo->reproduciendo());
+        desechar(segundo);
+    }
+};
+
+QTEST_MAIN(TestMediaPlayer)
+#include "test_media_player.moc"

@@ -1,0 +1,126 @@
+#include "player_test_support.h"
+
+#include "app/navigator.h"
+#include "loopback_server.h"
+#include "screens/live_player_screen.h"
+#include "screens/movie_player_screen.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSignalSpy>
+
+using namespace playtest;
+
+// The two player screens' states driven through the navigator, without a view, against real
+// libmpv and the demo service.
+class TestPlayerScreens : public QObject {
+    Q_OBJECT
+
+    DemoService m_demo;
+    QString url(const char *path) const { return m_demo.origin() + QLatin1String(path); }
+
+    template <typename State, typename Screen>
+    static State *empujar(Navigator &navegador, Screen screen)
+    {
+        auto state = std::make_unique<State>(std::move(screen));
+        State *raw = state.get();
+        navegador.push(std::move(state));
+        return raw;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(prepararLibmpv());
+        QString error;
+        QVERIFY2(m_demo.start(&error), qPrintable(error));
+    }
+
+    void agenteDeUsuario_data()
+    {
+        QTest::addColumn<bool>("enDirecto");
+        QTest::addColumn<QByteArray>("agenteEsperado");
+        QTest::newRow("title player sends the browser User-Agent")
+            << false << MoviePlayerScreenState::kAgenteNavegador.toUtf8();
+        QTest::newRow("live player sends libmpv's own") << true << QByteArray("libmpv");
+    }
+    void agenteDeUsuario()
+    {
+        QFETCH(bool, enDirecto);
+        QFETCH(QByteArray, agenteEsperado);
+        LoopbackServer servidor;
+        QVERIFY(servidor.listen());
+        servidor.route("/canal.m3u8", LoopbackServer::response(404, "text/plain", "no"));
+        const QString direccion = servidor.origin() + QStringLiteral("/canal.m3u8");
+        Navigator navegador;
+        if (enDirecto)
+            empujar<LivePlayerScreenState>(navegador, LivePlayerScreen{direccion, QStringLiteral("Canal")});
+        else
+            empujar<MoviePlayerScreenState>(navegador, MoviePlayerScreen{direccion, QStringLiteral("Título")});
+        QTRY_VERIFY_WITH_TIMEOUT(!servidor.requests.isEmpty(), 10000);
+        QCOMPARE(servidor.requests.first().headers.value("user-agent").left(agenteEsperado.size()), agenteEsperado);
+        navegador.goBack();
+    }
+
+    void urlVaciaNoAbreNiRegistraNada()
+    {
+        RegistroLog registro;
+        Navigator navegador;
+        auto *estado = empujar<MoviePlayerScreenState>(navegador, MoviePlayerScreen{QString(), QStringLiteral("Sin video")});
+        QPointer<MediaPlayer> player = estado->player();
+        // Operations run in call order: once this one is done, an open would have run too.
+        QCOMPARE(esperar(player->pause()), QString());
+        QCOMPARE(player->numeroElementos(), 0);
+        QCOMPARE(player->duracionUs(), qint64(0));
+        QVERIFY(registro.avisos().isEmpty());
+        navegador.goBack();
+        QTRY_VERIFY_WITH_TIMEOUT(player->desechado(), 5000);
+        QVERIFY(registro.avisos().isEmpty());
+    }
+
+    void cerrarMientrasAbreSoloDejaUnaLineaEnElLog()
+    {
+        RegistroLog registro;
+        Navigator navegador;
+        auto *estado = empujar<MoviePlayerScreenState>(navegador, MoviePlayerScreen{url("/media/hls/index.m3u8"), QStringLiteral("Película")});
+        QPointer<MediaPlayer> player = estado->player();
+        navegador.goBack(); // the dispose is queued behind the open; the play after it fails
+        QTRY_VERIFY_WITH_TIMEOUT(registro.contiene(QStringLiteral("Error al reproducir el video: ")), 10000);
+        QCOMPARE(registro.avisos().size(), 1);
+        QVERIFY(player && player->desechado());
+    }
+
+    void pieDelDirectoEnMayusculas_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("pie");
+        QTest::newRow("accented lower case") << "Canal añejo música café" << "TRANSMISIÓN EN DIRECTO: CANAL AÑEJO MÚSICA CAFÉ";
+        QTest::newRow("already upper case") << "TV PERÚ" << "TRANSMISIÓN EN DIRECTO: TV PERÚ";
+        QTest::newRow("empty name") << "" << "TRANSMISIÓN EN DIRECTO: ";
+    }
+    void pieDelDirectoEnMayusculas()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, pie);
+        LivePlayerScreenState estado(LivePlayerScreen{QString(), nombre});
+        QCOMPARE(estado.textoPie(), pie);
+        QCOMPARE(estado.nombreCanal(), nombre);
+    }
+
+    void directoCreaElReproductorAlLeerloYLoDesechaAlCerrar()
+    {
+        Navigator navegador;
+        auto *estado = empujar<LivePlayerScreenState>(navegador, LivePlayerScreen{url("/media/hls/index.m3u8"), QStringLiteral("Canal")});
+        QPointer<MediaPlayer> player = estado->player();
+        QCOMPARE(estado->player(), player.data());
+        QVERIFY(estado->controller());
+        QCOMPARE(estado->controller(), estado->controller());
+        // Open only: no play follows, yet the player counts as playing once the open is done.
+        QTRY_VERIFY_WITH_TIMEOUT(player->reproduciendo(), 10000);
+        navegador.goBack();
+        QTRY_VERIFY_WITH_TIMEOUT(player->desechado(), 5000);
+    }
+};
+
+QTEST_MAIN(TestPlayerScreens)
+#include "test_player_screens.moc"
