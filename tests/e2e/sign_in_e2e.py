@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Signs in through the visible controls of the real app, against the demo service.
 
-Runs inside a D-Bus session (dbus-run-session) on an X display. The controls are found through the
-accessibility tree by their names, typed into with synthetic keys, and the button is pressed
-through its accessible action, as assistive technology would.
+Runs inside a D-Bus session (dbus-run-session), on an X display of its own so that windows of other
+tests cannot take the keyboard. The controls are found through the accessibility tree by their
+names, typed into with synthetic keys, and the button is pressed through its accessible action, as
+assistive technology would.
 """
 import argparse
 import os
@@ -77,6 +78,15 @@ def main():
 
     children = []
     try:
+        display = 200
+        while os.path.exists(f"/tmp/.X11-unix/X{display}") or os.path.exists(f"/tmp/.X{display}-lock"):
+            display += 1
+        children.append(subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x800x24",
+                                          "-noreset", "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        os.environ["DISPLAY"] = f":{display}"
+        wait_for("the X display", lambda: os.path.exists(f"/tmp/.X11-unix/X{display}"), 10)
+
         # The accessibility bus must exist before the app starts, or the app never joins it.
         children.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
         time.sleep(0.5)
