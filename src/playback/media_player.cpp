@@ -481,6 +481,10 @@ void MediaPlayer::propiedadCambiada(const mpv_event_property &property)
     } else if (name == "core-idle") {
         if (!bandera(property, &flag))
             return;
+        // Before anything was opened the core is idle because there is nothing to play, not
+        // because it waits for data: no spinner for a stream nobody asked for.
+        if (m_elementos.isEmpty())
+            return;
         // A pause makes the core idle; that report is not buffering.
         if (m_ignorarCoreIdle) {
             m_ignorarCoreIdle = false;

@@ -68,6 +68,9 @@ private slots:
         Navigator navegador;
         auto *estado = empujar<MoviePlayerScreenState>(navegador, MoviePlayerScreen{QString(), QStringLiteral("Sin video")});
         QPointer<MediaPlayer> player = estado->player();
+        // An idle player with nothing to play is not buffering: the view shows no spinner.
+        QTest::qWait(500);
+        QVERIFY(!player->cargandoBuffer());
         // Operations run in call order: once this one is done, an open would have run too.
         QCOMPARE(esperar(player->pause()), QString());
         QCOMPARE(player->numeroElementos(), 0);
