@@ -125,6 +125,13 @@ def main():
         greeting = wait_for("the greeting", lambda: any(
             "Bienvenido, Demo" in (n.name or "") for n in walk(app_node()) if n is not None))
         print("signed in and greeted:", greeting)
+
+        # The banner's live event opens the title player; its back button returns to the catalog.
+        press(wait_for("the banner button", lambda: find("push button", "VER AHORA")))
+        back = wait_for("the title player", lambda: find("push button", "Volver"))
+        press(back)
+        wait_for("the catalog again", lambda: find("push button", "Volver") is None
+                 and find("push button", "VER AHORA"))
         return 0
     finally:
         for child in reversed(children):

@@ -9,6 +9,8 @@ Item {
     property real fraccionPrevia: -1  // a target shown from elsewhere (full-screen drag)
     property real fraccionArrastre: -1
     readonly property bool arrastrando: zona.pressed
+    Accessible.role: Accessible.Slider
+    Accessible.name: "Progreso"
     signal buscar(real posicionUs)
     signal presionada()
     signal soltada()

@@ -9,6 +9,9 @@ Item {
 
     width: tamano
     height: tamano
+    Accessible.role: Accessible.Button
+    Accessible.name: reproduciendo ? "Pausar" : "Reproducir"
+    Accessible.onPressAction: pulsado()
     property real progreso: reproduciendo ? 1 : 0 // 0: play triangle, 1: pause bars
     Behavior on progreso { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
     onProgresoChanged: lienzo.requestPaint()

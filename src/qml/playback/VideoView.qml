@@ -65,6 +65,8 @@ Item {
             font.pixelSize: Math.max(1, 32 * Reproduccion.escalaSubtitulos(vista.width, vista.height))
             lineHeight: 1.4
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             horizontalAlignment: Text.AlignHCenter
             Rectangle { anchors.fill: parent; color: "#AA000000"; z: -1 }
         }
@@ -234,6 +236,8 @@ Item {
                 font.pixelSize: 12
                 text: Reproduccion.textoTiempo(vista.posicion, vista.duracion) + " / "
                       + Reproduccion.textoTiempo(vista.duracion, vista.duracion)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Icono {
                 objectName: "botonPantallaCompleta"
@@ -244,13 +248,18 @@ Item {
                 nombre: vista.pantallaCompleta ? "fullscreen_exit" : "fullscreen"
                 tamano: 24
                 color: "white"
+                function alternar() {
+                    if (vista.pantallaCompleta) vista.salirDePantallaCompleta()
+                    else paginaCompleta.open()
+                }
+                Accessible.ignored: false
+                Accessible.role: Accessible.Button
+                Accessible.name: vista.pantallaCompleta ? "Salir de pantalla completa" : "Pantalla completa"
+                Accessible.onPressAction: alternar()
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: {
-                        if (vista.pantallaCompleta) vista.salirDePantallaCompleta()
-                        else paginaCompleta.open()
-                    }
+                    onClicked: parent.alternar()
                 }
             }
         }

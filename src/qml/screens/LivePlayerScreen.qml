@@ -23,6 +23,8 @@ PaginaPantalla {
                 Layout.preferredWidth: 56
                 Layout.fillHeight: true
                 contentItem: Icono { nombre: "arrow_back_ios"; tamano: 20; color: "white" }
+                Accessible.name: "Volver"
+                Accessible.onPressAction: clicked()
                 onClicked: navegador.goBack()
             }
             RowLayout {

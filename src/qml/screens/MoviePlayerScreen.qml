@@ -22,6 +22,8 @@ PaginaPantalla {
                 Layout.preferredWidth: 56
                 Layout.fillHeight: true
                 contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: "white" }
+                Accessible.name: "Volver"
+                Accessible.onPressAction: clicked()
                 onClicked: navegador.goBack()
             }
             Label {
