@@ -561,3 +561,14 @@ void MediaPlayer::setCargandoBuffer(bool value)
         emit cargandoBufferChanged();
     }
 }
+
+void desecharAlCerrar(QPointer<MediaPlayer> player)
+{
+    [](QPointer<MediaPlayer> player) -> QCoro::Task<> {
+        try {
+            QCoro::Task<> desechar = player->dispose();
+            co_await desechar;
+        } catch (const MediaPlayerError &) {
+        }
+    }(std::move(player));
+}

@@ -181,3 +181,7 @@ private:
     int m_ancho = 0;
     int m_alto = 0;
 };
+
+// Disposes a player whose screen is going away. The only possible failure is a player that was
+// already disposed, so nothing is reported.
+void desecharAlCerrar(QPointer<MediaPlayer> player);

@@ -60,11 +60,5 @@ void LivePlayerScreenState::alDescartar()
     m_desechado = true;
     if (!m_player)
         return;
-    [](QPointer<MediaPlayer> player) -> QCoro::Task<> {
-        try {
-            QCoro::Task<> desechar = player->dispose();
-            co_await desechar;
-        } catch (const MediaPlayerError &) {
-        }
-    }(m_player);
+    desecharAlCerrar(m_player);
 }

@@ -83,12 +83,5 @@ void MoviePlayerScreenState::alDescartar()
     if (m_desechado || !m_player)
         return;
     m_desechado = true;
-    // dispose fails only on an already disposed player; nothing to report then.
-    [](QPointer<MediaPlayer> player) -> QCoro::Task<> {
-        try {
-            QCoro::Task<> desechar = player->dispose();
-            co_await desechar;
-        } catch (const MediaPlayerError &) {
-        }
-    }(m_player);
+    desecharAlCerrar(m_player);
 }
