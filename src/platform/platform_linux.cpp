@@ -1,7 +1,6 @@
 #include "platform/platform.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -12,41 +11,61 @@ Q_LOGGING_CATEGORY(lcWakeLock, "velorix.wakelock")
 namespace platform {
 namespace {
 
-// The freedesktop screensaver inhibit interface, on the session bus. Where no such service
-// exists, the lock is a logged no-op.
+// The freedesktop screensaver inhibit interface, on the session bus, called asynchronously so the
+// user-interface thread never waits for the bus. Where no such service exists, the lock is a logged
+// no-op.
 class DBusWakeLock final : public WakeLock {
 public:
     void setInhibited(bool inhibited) override
     {
+        m_wanted = inhibited;
         QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected() || !bus.interface()
-            || !bus.interface()->isServiceRegistered(kService).value()) {
-            qCInfo(lcWakeLock) << "no screensaver service; display wake lock"
-                               << (inhibited ? "taken" : "released") << "as a no-op";
+        if (!bus.isConnected()) {
+            qCInfo(lcWakeLock) << "no session bus; display wake lock" << (inhibited ? "taken" : "released")
+                               << "as a no-op";
             return;
         }
-        if (inhibited && m_cookie == 0) {
-            QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Inhibit"));
-            call << QStringLiteral("velorix") << QStringLiteral("Reproduciendo video");
-            auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
-            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [this, watcher] {
-                QDBusPendingReply<uint> reply = *watcher;
-                if (!reply.isError())
-                    m_cookie = reply.value();
-                watcher->deleteLater();
-            });
-        } else if (!inhibited && m_cookie != 0) {
-            QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("UnInhibit"));
-            call << m_cookie;
-            bus.asyncCall(call);
-            m_cookie = 0;
-        }
+        if (inhibited && m_cookie == 0 && !m_requesting)
+            inhibit(bus);
+        else if (!inhibited && m_cookie != 0)
+            uninhibit(bus);
     }
 
 private:
+    void inhibit(QDBusConnection &bus)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Inhibit"));
+        call << QStringLiteral("velorix") << QStringLiteral("Reproduciendo video");
+        m_requesting = true;
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [this, watcher] {
+            watcher->deleteLater();
+            m_requesting = false;
+            QDBusPendingReply<uint> reply = *watcher;
+            if (reply.isError()) {
+                qCInfo(lcWakeLock) << "no screensaver service; display wake lock taken as a no-op";
+                return;
+            }
+            m_cookie = reply.value();
+            QDBusConnection bus = QDBusConnection::sessionBus();
+            if (!m_wanted) // released while the request was under way
+                uninhibit(bus);
+        });
+    }
+
+    void uninhibit(QDBusConnection &bus)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("UnInhibit"));
+        call << m_cookie;
+        bus.asyncCall(call);
+        m_cookie = 0;
+    }
+
     static inline const QString kService = QStringLiteral("org.freedesktop.ScreenSaver");
     static inline const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
     uint m_cookie = 0;
+    bool m_requesting = false;
+    bool m_wanted = false;
 };
 
 } // namespace
