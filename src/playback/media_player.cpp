@@ -22,23 +22,6 @@ namespace {
 constexpr int kDestruirTrasDesecharMs = 5000;
 constexpr quint64 kGanchoCarga = 1;
 
-// Counts an operation from its call to its end, so the player is never deleted under it.
-class EnCurso {
-public:
-    EnCurso(int &counter, std::function<void()> alTerminar) : m_counter(counter), m_alTerminar(std::move(alTerminar)) { ++m_counter; }
-    ~EnCurso()
-    {
-        --m_counter;
-        m_alTerminar();
-    }
-    EnCurso(const EnCurso &) = delete;
-    EnCurso &operator=(const EnCurso &) = delete;
-
-private:
-    int &m_counter;
-    std::function<void()> m_alTerminar;
-};
-
 qint64 microsegundos(const mpv_event_property &property)
 {
     if (property.format != MPV_FORMAT_DOUBLE || !property.data)
@@ -65,6 +48,21 @@ QCoro::Task<> registrarFallo(QCoro::Task<> task, QByteArray operacion)
 
 } // namespace
 
+class MediaPlayer::EnCurso {
+public:
+    explicit EnCurso(MediaPlayer *player) : m_player(player) { ++m_player->m_operacionesEnCurso; }
+    ~EnCurso()
+    {
+        --m_player->m_operacionesEnCurso;
+        m_player->borrarSiNoQuedaNada();
+    }
+    EnCurso(const EnCurso &) = delete;
+    EnCurso &operator=(const EnCurso &) = delete;
+
+private:
+    MediaPlayer *m_player;
+};
+
 void MediaPlayer::EsperaRespuesta::await_suspend(std::coroutine_handle<> handle)
 {
     awaiting = handle;
@@ -86,7 +84,7 @@ MediaPlayer::~MediaPlayer()
 
 QCoro::Task<> MediaPlayer::inicializar()
 {
-    EnCurso enCurso(m_operacionesEnCurso, [this] { borrarSiNoQuedaNada(); });
+    EnCurso enCurso(this);
     co_await MediaQueue::instance().turno();
     MediaQueue::Turno turno(&MediaQueue::instance());
     mpv_handle *handle = m_handle->handle();
@@ -138,15 +136,12 @@ void MediaPlayer::adjuntarSalida(VideoController *salida)
 QCoro::Task<> MediaPlayer::adjuntar()
 {
     comprobarUsable("attach video output");
-    EnCurso enCurso(m_operacionesEnCurso, [this] { borrarSiNoQuedaNada(); });
+    EnCurso enCurso(this);
     co_await MediaQueue::instance().turno();
     MediaQueue::Turno turno(&MediaQueue::instance());
     comprobarUsable("attach video output");
-    while (m_inicio == Inicio::Pendiente)
-        {
-            auto cambio = qCoro(this, &MediaPlayer::preparacionCambiada);
-            co_await cambio;
-        }
+    auto inicio = esperarInicializacion();
+    co_await inicio;
     bool ok = m_inicio == Inicio::Listo;
     if (ok) {
         for (const auto &setting : mpvconfig::videoOutput())
@@ -159,14 +154,30 @@ QCoro::Task<> MediaPlayer::adjuntar()
         m_salida->manejadorAdjuntado(ok);
 }
 
+QCoro::Task<> MediaPlayer::esperarInicializacion()
+{
+    while (m_inicio == Inicio::Pendiente) {
+        auto cambio = qCoro(this, &MediaPlayer::preparacionCambiada);
+        co_await cambio;
+    }
+}
+
+QCoro::Task<> MediaPlayer::reiniciarSiCompletado()
+{
+    if (!m_completado)
+        co_return;
+    setCompletado(false);
+    auto respuesta = comando("seek", "0.0000", "absolute");
+    co_await respuesta;
+}
+
 QCoro::Task<> MediaPlayer::esperarPreparado()
 {
     while (m_inicio == Inicio::Pendiente
-           || (m_salida && !m_salida->preparada() && !m_desechoSolicitado))
-        {
-            auto cambio = qCoro(this, &MediaPlayer::preparacionCambiada);
-            co_await cambio;
-        }
+           || (m_salida && !m_salida->preparada() && !m_desechoSolicitado)) {
+        auto cambio = qCoro(this, &MediaPlayer::preparacionCambiada);
+        co_await cambio;
+    }
     if (m_inicio == Inicio::Fallido)
         throw MediaPlayerError(m_errorInicio);
 }
@@ -225,7 +236,7 @@ QString MediaPlayer::normalizarUri(const QString &text)
 QCoro::Task<> MediaPlayer::open(MediaItem item)
 {
     comprobarUsable("open");
-    EnCurso enCurso(m_operacionesEnCurso, [this] { borrarSiNoQuedaNada(); });
+    EnCurso enCurso(this);
     co_await MediaQueue::instance().turno();
     MediaQueue::Turno turno(&MediaQueue::instance());
     comprobarUsable("open");
@@ -257,15 +268,13 @@ QCoro::Task<> MediaPlayer::open(MediaItem item)
 QCoro::Task<> MediaPlayer::play()
 {
     comprobarUsable("play");
-    EnCurso enCurso(m_operacionesEnCurso, [this] { borrarSiNoQuedaNada(); });
+    EnCurso enCurso(this);
     co_await MediaQueue::instance().turno();
     MediaQueue::Turno turno(&MediaQueue::instance());
     comprobarUsable("play");
     co_await esperarPreparado();
-    if (m_completado) {
-        setCompletado(false);
-        co_await comando("seek", "0.0000", "absolute");
-    }
+    auto reinicio = reiniciarSiCompletado();
+    co_await reinicio;
     setReproduciendo(true);
     co_await fijar("pause", "no");
 }
@@ -273,15 +282,13 @@ QCoro::Task<> MediaPlayer::play()
 QCoro::Task<> MediaPlayer::playOrPause()
 {
     comprobarUsable("play/pause");
-    EnCurso enCurso(m_operacionesEnCurso, [this] { borrarSiNoQuedaNada(); });
+    EnCurso enCurso(this);
     co_await MediaQueue::instance().turno();
     MediaQueue::Turno turno(&MediaQueue::instance());
     comprobarUsable("play/pause");
     co_await esperarPreparado();
-    if (m_completado) {
-        setCompletado(false);
-        co_await comando("seek", "0.0000", "absolute");
-    }
+    auto reinicio = reiniciarSiCompletado();
+    co_await reinicio;
     m_ignorarCoreIdle = true;
     setReproduciendo(!m_reproduciendo);
     co_await comando("cycle", "pause");
@@ -290,7 +297,7 @@ QCoro::Task<> MediaPlayer::playOrPause()
 QCoro::Task<> MediaPlayer::seek(qint64 posicionUs)
 {
     comprobarUsable("seek");
-    EnCurso enCurso(m_operacionesEnCurso, [this] { borrarSiNoQuedaNada(); });
+    EnCurso enCurso(this);
     co_await MediaQueue::instance().turno();
     MediaQueue::Turno turno(&MediaQueue::instance());
     comprobarUsable("seek");
@@ -303,7 +310,7 @@ QCoro::Task<> MediaPlayer::seek(qint64 posicionUs)
 QCoro::Task<> MediaPlayer::pause()
 {
     comprobarUsable("pause");
-    EnCurso enCurso(m_operacionesEnCurso, [this] { borrarSiNoQuedaNada(); });
+    EnCurso enCurso(this);
     co_await MediaQueue::instance().turno();
     MediaQueue::Turno turno(&MediaQueue::instance());
     comprobarUsable("pause");
@@ -319,15 +326,12 @@ QCoro::Task<> MediaPlayer::dispose()
     // An open still waiting for its video output must not hold the queue for ever.
     m_desechoSolicitado = true;
     emit preparacionCambiada();
-    EnCurso enCurso(m_operacionesEnCurso, [this] { borrarSiNoQuedaNada(); });
+    EnCurso enCurso(this);
     co_await MediaQueue::instance().turno();
     MediaQueue::Turno turno(&MediaQueue::instance());
     comprobarUsable("dispose");
-    while (m_inicio == Inicio::Pendiente)
-        {
-            auto cambio = qCoro(this, &MediaPlayer::preparacionCambiada);
-            co_await cambio;
-        }
+    auto inicio = esperarInicializacion();
+    co_await inicio;
     if (m_inicio == Inicio::Listo) {
         co_await comando("stop");
         co_await comando("playlist-clear");

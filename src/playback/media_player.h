@@ -129,10 +129,16 @@ private:
     };
     friend struct EsperaRespuesta;
 
+    // Held by every operation from its call to its end, so the player is never deleted under it.
+    class EnCurso;
+
     enum class Inicio { Pendiente, Listo, Fallido };
 
     QCoro::Task<> inicializar();
     QCoro::Task<> adjuntar();
+    QCoro::Task<> esperarInicializacion();
+    // Playing again after the end starts from the beginning.
+    QCoro::Task<> reiniciarSiCompletado();
     // Open step 1: the handle is initialised and the attached output (if any) is ready.
     QCoro::Task<> esperarPreparado();
     void comprobarUsable(const char *operacion) const;
