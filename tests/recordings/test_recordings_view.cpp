@@ -41,10 +41,20 @@ class TestRecordingsView : public QObject {
     }
     QQuickItem *buscar(const QString &nombre) const { return buscarEn(m_ventana->contentItem(), nombre); }
 
+    // The item is on screen: found, laid out, inside the window, and no page transition under way.
+    bool enPantalla(QQuickItem *item) const
+    {
+        auto *pila = buscar(QStringLiteral("pilaPantallas"));
+        if (!item || item->width() <= 0 || (pila && pila->property("busy").toBool()))
+            return false;
+        const QRectF zona = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return QRectF(0, 0, m_ventana->width(), m_ventana->height()).contains(zona);
+    }
+
     bool pulsar(const QString &nombre)
     {
         QQuickItem *item = nullptr;
-        if (!QTest::qWaitFor([&] { return (item = buscar(nombre)) && item->width() > 0; }, 10000))
+        if (!QTest::qWaitFor([&] { return enPantalla(item = buscar(nombre)); }, 10000))
             return false;
         const QPoint centro = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mouseClick(m_ventana, Qt::LeftButton, {}, centro);
@@ -55,7 +65,7 @@ class TestRecordingsView : public QObject {
     bool hayImagen(QString *detalle) const
     {
         auto *superficie = buscar(QStringLiteral("superficieVideo"));
-        if (!superficie || superficie->width() < 50)
+        if (!enPantalla(superficie) || superficie->width() < 50)
             return false;
         const QImage grab = m_ventana->grabWindow();
         const QRectF zona = superficie->mapRectToScene(QRectF(0, 0, superficie->width(), superficie->height()));
@@ -129,8 +139,7 @@ private slots:
         QVERIFY(navegadorGrabaciones);
         QTRY_COMPARE(navegadorGrabaciones->nivel(), 1);
         QCOMPARE(buscar(QStringLiteral("encabezado"))->property("text").toString(), QStringLiteral("NOVELAS"));
-        QTRY_VERIFY(buscar(QStringLiteral("programa_amor-en-lima")));
-        QTest::qWait(300); // posters arrive on their own; only for the screenshot
+        QTRY_VERIFY(enPantalla(buscar(QStringLiteral("programa_amor-en-lima"))));
         capturar("recordings-programmes.png");
 
         QVERIFY(pulsar(QStringLiteral("programa_amor-en-lima")));
@@ -157,21 +166,37 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rutaReproducida(player).endsWith(QLatin1String("/Novelas/20260830/playlist.m3u8")), 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(hayImagen(&detalle), qPrintable(detalle), 15000);
         QCOMPARE(reproductor->diasReproducidos(), (QStringList{"20260906", "20260830"}));
+        QTRY_VERIFY(!player->cargandoBuffer());
         capturar("chapter-player-wide.png");
 
-        // Narrow: the video above, the panel below.
+        // 650 wide is still the wide arrangement; 649 puts the video above the panel.
         const QSize antes = m_ventana->size();
+        QQuickItem *panel = buscar(QStringLiteral("panelLateral"));
+        m_ventana->resize(650, 800);
+        QTRY_COMPARE(panel->x(), 433.0);
+        m_ventana->resize(649, 800);
+        QTRY_COMPARE(panel->x(), 0.0);
+        QCOMPARE(panel->y(), 365.0); // 649 × 9/16
         m_ventana->resize(600, 800);
-        QTRY_COMPARE(buscar(QStringLiteral("panelLateral"))->x(), 0.0);
-        QTest::qWait(200); // only for the screenshot: let the new size settle
+        QTRY_COMPARE(panel->y(), 338.0);
         capturar("chapter-player-narrow.png");
         m_ventana->resize(antes);
+        QTRY_COMPARE(panel->x(), 853.0);
 
-        // Searching replaces the calendar with the result rows.
-        reproductor->_filtrarCapitulos(QStringLiteral("202608"));
-        QTRY_VERIFY(buscar(QStringLiteral("resultado_20260802.mp4")));
-        QTest::qWait(200);
+        // Typing in the chapter search replaces the calendar with the result rows.
+        QVERIFY(pulsar(QStringLiteral("campoBusquedaCapitulos")));
+        for (const char tecla : QByteArrayLiteral("202608"))
+            QTest::keyClick(m_ventana, tecla);
+        QTRY_VERIFY(reproductor->buscando());
+        QVERIFY(pulsar(QStringLiteral("resultado_20260816.mp4")));
+        QTRY_VERIFY(reproductor->reproducido(QStringLiteral("20260816")));
+        QTRY_VERIFY_WITH_TIMEOUT(rutaReproducida(player).endsWith(QLatin1String("/Novelas/20260816/playlist.m3u8")), 10000);
+        QTRY_VERIFY(!player->cargandoBuffer());
         capturar("chapter-player-searching.png");
+        // The clear button brings the calendar back.
+        QVERIFY(pulsar(QStringLiteral("botonLimpiar")));
+        QTRY_VERIFY(!reproductor->buscando());
+        QTRY_VERIFY(buscar(QStringLiteral("tituloMes")));
 
         m_navegador.goBack();
         QTRY_VERIFY(player->desechado());
@@ -179,7 +204,7 @@ private slots:
         QCOMPARE(navegadorGrabaciones->nivel(), 1);
         QTRY_VERIFY(buscar(QStringLiteral("programa_amor-en-lima")));
         navegadorGrabaciones->_retroceder();
-        QTRY_VERIFY(buscar(QStringLiteral("genero_Novelas")));
+        QTRY_VERIFY(enPantalla(buscar(QStringLiteral("genero_Novelas"))));
         capturar("recordings-categories.png");
     }
 };

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velorix
 
@@ -24,7 +23,6 @@ TextField {
     topPadding: 14
     bottomPadding: 14
     verticalAlignment: TextInput.AlignVCenter
-    Material.containerStyle: Material.Filled
     Accessible.role: Accessible.EditableText
     Accessible.name: pista
     Accessible.searchEdit: true
