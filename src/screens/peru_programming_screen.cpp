@@ -51,17 +51,24 @@ QCoro::Task<> PeruProgrammingScreenState::_cargarNovelasData()
     emit self->cargandoChanged();
 }
 
+JsonValue PeruProgrammingScreenState::categoria(const QString &nombre) const
+{
+    for (const auto &[clave, valor] : m_categorias)
+        if (clave == nombre)
+            return valor;
+    return JsonValue();
+}
+
 void PeruProgrammingScreenState::_seleccionarGenero(const QString &nombre)
 {
-    const auto it = std::find_if(m_categorias.begin(), m_categorias.end(),
-                                 [&](const auto &categoria) { return categoria.first == nombre; });
-    if (it == m_categorias.end() || !it->second.isObject())
+    const JsonValue elegida = categoria(nombre);
+    if (!elegida.isObject())
         return;
     QStringList claves;
-    for (const auto &[clave, valor] : it->second.members())
+    for (const auto &[clave, valor] : elegida.members())
         claves << clave;
     m_categoriaSeleccionada = nombre;
-    m_programasCategoria = it->second;
+    m_programasCategoria = elegida;
     m_clavesProgramas = claves;
     m_clavesFiltradas = claves;
     m_busquedaProgramas.clear();

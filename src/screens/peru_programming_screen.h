@@ -45,6 +45,7 @@ public:
 
     // A category tile: opens its programmes; a category that is not an object ignores the tap.
     Q_INVOKABLE void _seleccionarGenero(const QString &nombre);
+    Q_INVOKABLE bool categoriaAbrible(const QString &nombre) const { return categoria(nombre).isObject(); }
     // Every edit of the programme search field, with its whole text.
     Q_INVOKABLE void _filtrarProgramas(const QString &consulta);
     // The back button of the programme level.
@@ -67,6 +68,7 @@ protected:
     void alMostrar() override;
 
 private:
+    JsonValue categoria(const QString &nombre) const;
     JsonValue programa(const QString &clave) const;
 
     bool m_cargando = true;

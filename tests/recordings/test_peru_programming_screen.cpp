@@ -116,6 +116,8 @@ private slots:
         PeruProgrammingScreenState *estado = abrirCargado();
         QVERIFY(estado);
         // A category that is not an object ignores the tap.
+        QVERIFY(!estado->categoriaAbrible(QStringLiteral("Archivo")));
+        QVERIFY(estado->categoriaAbrible(QStringLiteral("Vacía")));
         estado->_seleccionarGenero(QStringLiteral("Archivo"));
         QCOMPARE(estado->nivel(), 0);
         estado->_seleccionarGenero(QStringLiteral("No existe"));

@@ -54,8 +54,12 @@ private slots:
         QCOMPARE(estado.claveDelDia(5), QStringLiteral("20260705"));
         QCOMPARE(estado.capituloDelDia(estado.claveDelDia(5)), QStringLiteral("20260705.mp4"));
         QCOMPARE(mes.count(), 1);
-        // No player until something asks for one (the view, or a tap).
-        QCOMPARE(estado.property("player").value<MediaPlayer *>() != nullptr, true);
+        // One player and one output for the screen's life, the output bound to that player.
+        MediaPlayer *player = estado.player();
+        QVERIFY(player);
+        QCOMPARE(estado.player(), player);
+        QVERIFY(estado.controller());
+        QCOMPARE(estado.controller()->player(), player);
     }
 
     void sinCapitulosAbreElMesActual()

@@ -29,14 +29,16 @@ Item {
         delegate: AbstractButton {
             id: tile
             required property string modelData
+            // A category that is not an object is shown but ignores taps: no hover, no hand.
+            readonly property bool abrible: contenido.estado.categoriaAbrible(modelData)
             objectName: "genero_" + modelData
             width: grilla.anchoTile
             height: grilla.cellHeight - grilla.espacio
-            hoverEnabled: true
+            hoverEnabled: abrible
             Accessible.role: Accessible.Button
             Accessible.name: modelData
             Accessible.onPressAction: clicked()
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            HoverHandler { enabled: tile.abrible; cursorShape: Qt.PointingHandCursor }
 
             background: Rectangle {
                 radius: 8
@@ -47,7 +49,7 @@ Item {
                     anchors.fill: parent
                     radius: 8
                     color: "white"
-                    opacity: tile.pressed ? 0.16 : tile.hovered ? 0.08 : 0
+                    opacity: tile.abrible && tile.pressed ? 0.16 : tile.hovered ? 0.08 : 0
                 }
             }
             contentItem: Text {

@@ -9,7 +9,7 @@ import Velorix
 TextField {
     id: campo
     property string pista
-    property color relleno: "#FF1F1F1F"
+    property color relleno: Theme.campoProgramas
     property bool conBotonLimpiar: false
     signal editado(string texto)
 

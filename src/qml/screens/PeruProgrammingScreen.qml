@@ -75,7 +75,7 @@ PaginaPantalla {
             Layout.fillWidth: true
             Layout.topMargin: 10
             pista: "Buscar programa..."
-            relleno: "#FF1F1F1F"
+            relleno: Theme.campoProgramas
             text: pantalla.estado.busquedaProgramas
             onEditado: (texto) => pantalla.estado._filtrarProgramas(texto)
         }

@@ -72,7 +72,7 @@ PaginaPantalla {
         y: pantalla.ancho ? 0 : zonaVideo.height
         width: parent.width - x
         height: parent.height - y
-        color: "#FF141414"
+        color: Theme.panelCapitulos
 
         ColumnLayout {
             anchors.fill: parent
@@ -82,7 +82,7 @@ PaginaPantalla {
                 Layout.fillWidth: true
                 Layout.margins: 12
                 pista: "Buscar capítulo (Ej: 20260705)..."
-                relleno: "#FF1E1E1E"
+                relleno: Theme.campoCapitulos
                 conBotonLimpiar: true
                 text: pantalla.estado.busquedaCapitulos
                 onEditado: (texto) => pantalla.estado._filtrarCapitulos(texto)
