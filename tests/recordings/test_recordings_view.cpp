@@ -53,8 +53,18 @@ class TestRecordingsView : public QObject {
 
     bool pulsar(const QString &nombre)
     {
+        // Layouts settle on the next frame (a search field appearing moves the grid down): the
+        // item must be on screen at the same place on two polls in a row.
         QQuickItem *item = nullptr;
-        if (!QTest::qWaitFor([&] { return enPantalla(item = buscar(nombre)); }, 10000))
+        QRectF antes;
+        const bool quieto = QTest::qWaitFor([&] {
+            item = buscar(nombre);
+            if (!enPantalla(item))
+                return false;
+            const QRectF ahora = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            return std::exchange(antes, ahora) == ahora;
+        }, 10000);
+        if (!quieto)
             return false;
         const QPoint centro = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mouseClick(m_ventana, Qt::LeftButton, {}, centro);
@@ -161,6 +171,7 @@ private slots:
         // Another day, a month back: the last one plays, both stay orange.
         QVERIFY(pulsar(QStringLiteral("mesAnterior")));
         QTRY_COMPARE(buscar(QStringLiteral("tituloMes"))->property("text").toString(), QStringLiteral("08 / 2026"));
+        QCOMPARE(buscar(QStringLiteral("grillaDias"))->property("count").toInt(), 6 + 31); // Saturday the 1st
         QVERIFY(pulsar(QStringLiteral("dia30")));
         QTRY_COMPARE(colorDia(30), QColor("#FFFF9800"));
         QTRY_VERIFY_WITH_TIMEOUT(rutaReproducida(player).endsWith(QLatin1String("/Novelas/20260830/playlist.m3u8")), 10000);
