@@ -251,8 +251,66 @@ def config(origin, streaming_origin):
     }
 
 
-def recordings():
-    return {"categorias": []}
+# Recordings ("/api.php"): category name -> programme key -> programme. Chapters span July to
+# September 2026 with the usual mess: extensions or none, two chapters on one day, one identifier
+# with too few digits, a number instead of a string. One category has an accented name with a
+# space, one is not an object, one is empty; one programme has no "capitulos", one no poster.
+_RECORDINGS = [
+    ("Novelas", [
+        ("amor-en-lima", "Amor en Lima", "rec-amor-en-lima",
+         ["20260705.mp4", "20260712.mp4", "20260719.mp4", "20260726.mp4", "20260802.mp4",
+          "20260809.mp4", "20260816.mp4", "20260823.mp4", "20260830.mp4", "20260906.mp4"]),
+        ("el-gato-con-botas", "El gato con botas", "rec-el-gato-con-botas",
+         ["20260801.mp4", "20260803_parte1.mp4", "20260803_parte2.mp4", "20260805", 20260807,
+          "cap12.mp4", "20260810.mp4"]),
+        ("los-gatos-del-barrio", "Los gatos del barrio", "rec-los-gatos-del-barrio",
+         ["20260715.mp4", "20260722.mp4", "20260729.mp4"]),
+        ("sin-capitulos", "Próximamente", "rec-proximamente", None),
+        ("sin-poster", "Corazón andino", None, ["20260704.mp4", "20260711.mp4"]),
+    ]),
+    ("Programación Cultural", [
+        ("costumbres", "Costumbres del Perú", "rec-costumbres",
+         ["20260701.mp4", "20260708.mp4", "20260815.mp4"]),
+        ("sabores", "Sabores de mi tierra", "rec-sabores", ["20260902.mp4", "20260909.mp4"]),
+    ]),
+    ("Archivo", "pronto"),
+    ("Especiales", []),
+]
+
+
+def recordings(origin):
+    doc = {}
+    for category, programmes in _RECORDINGS:
+        if not isinstance(programmes, list):
+            doc[category] = programmes
+            continue
+        cat = {}
+        for key, title, slug, chapters in programmes:
+            prog = {"titulo": title}
+            if slug is not None:
+                prog["poster"] = _poster_url(origin, slug)
+            if chapters is not None:
+                prog["capitulos"] = chapters
+            cat[key] = prog
+        doc[category] = cat
+    return doc
+
+
+def recording_streams():
+    """(category, stream name) of every chapter: what the recordings server has."""
+    out = set()
+    for category, programmes in _RECORDINGS:
+        if isinstance(programmes, list):
+            for _key, _title, _slug, chapters in programmes:
+                for chapter in chapters or []:
+                    out.add((category, str(chapter).split(".", 1)[0]))
+    return out
+
+
+def recording_artwork():
+    return [(slug, title, 260, 400, i + 7)
+            for category, programmes in _RECORDINGS if isinstance(programmes, list)
+            for i, (_key, title, slug, _chapters) in enumerate(programmes) if slug is not None]
 
 
 def artwork():
@@ -266,6 +324,7 @@ def artwork():
     for i, c in enumerate(_CHANNELS):
         if c[1] != MISSING_LOGO_SLUG:
             items.append((c[1], c[0], 200, 200, i + 5))
+    items += recording_artwork()
     return items
 
 

@@ -2,8 +2,11 @@
 """Local demo service for Velorix: login, catalogue documents, posters and media.
 
     python3 demo/server.py --port 8787 --data DIR [--streaming-origin URL] [--verbose]
+                           [--recordings-port 1935]
 
-Binds 127.0.0.1 only and prints "READY http://127.0.0.1:<port>" once listening.
+Binds 127.0.0.1 only and prints "READY http://127.0.0.1:<port>" once listening, then
+"RECORDINGS http://127.0.0.1:<port>" for the recordings streaming server (a second listener;
+0 picks a free port, a negative port leaves it out).
 DIR comes from demo/make-media.sh; without it the JSON endpoints still work.
 """
 
@@ -58,7 +61,7 @@ class DemoServer(ThreadingHTTPServer):
             "/pelisapp.json": (JSON_UTF8, dump(catalog_data.movies(self.origin, so))),
             "/series.json": (JSON_UTF8, dump(catalog_data.series(self.origin, so))),
             "/canalesenvivo.json": (JSON_UTF8, dump(catalog_data.channels(self.origin, so))),
-            "/api.php": (JSON_UTF8, dump(catalog_data.recordings())),
+            "/api.php": (JSON_UTF8, dump(catalog_data.recordings(self.origin))),
         }
 
 
@@ -233,6 +236,42 @@ class DemoHandler(BaseHTTPRequestHandler):
             self.close_connection = True
 
 
+class RecordingsServer(ThreadingHTTPServer):
+    """The recordings streaming server: every chapter of /api.php as an HLS stream at
+    /<category>/<stream name>/playlist.m3u8, each path segment percent-decoded on its own.
+    All chapters share the one demo HLS stream."""
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, port, data_dir, verbose):
+        super().__init__(("127.0.0.1", port), RecordingsHandler)
+        self.data_dir = os.path.realpath(data_dir) if data_dir else None
+        self.verbose = verbose
+        self.origin = "http://127.0.0.1:%d" % self.server_address[1]
+        self.streams = catalog_data.recording_streams()
+
+
+class RecordingsHandler(DemoHandler):
+    def do_POST(self):
+        self._discard_body_and(self._not_found)
+
+    def _get(self, head_only):
+        parts = self._path().split("/")
+        try:
+            # Split first, then decode: an encoded "/" stays inside its segment.
+            parts = [unquote(p, errors="strict") for p in parts]
+        except UnicodeDecodeError:
+            return self._not_found(head_only)
+        if len(parts) != 4 or parts[0] != "" or (parts[1], parts[2]) not in self.server.streams:
+            return self._not_found(head_only)
+        name = parts[3]
+        if name == "playlist.m3u8":
+            return self._static("media/hls/index.m3u8", head_only)
+        if name.startswith("seg") and name.endswith(".ts") and name[3:-3].isdigit():
+            return self._static("media/hls/" + name, head_only)
+        self._not_found(head_only)
+
+
 def parse_range(header, size):
     """(start, end) for a single byte range, "unsatisfiable", or None to ignore it."""
     unit, _, spec = header.partition("=")
@@ -267,6 +306,8 @@ def main():
     ap.add_argument("--streaming-origin", default=catalog_data.DEFAULT_STREAMING_ORIGIN,
                     help="origin written into stream URLs (the client rewrites it)")
     ap.add_argument("--verbose", action="store_true", help="log requests to stderr")
+    ap.add_argument("--recordings-port", type=int, default=1935,
+                    help="port of the recordings streaming server (0 picks a free one, negative: none)")
     args = ap.parse_args()
 
     if args.data and not os.path.isdir(args.data):
@@ -277,9 +318,17 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: stop.set())
     signal.signal(signal.SIGINT, lambda *_: stop.set())
 
+    recordings = None
+    if args.recordings_port >= 0:
+        recordings = RecordingsServer(args.recordings_port, args.data, args.verbose)
+
     worker = threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.2}, daemon=True)
     worker.start()
+    if recordings:
+        threading.Thread(target=recordings.serve_forever, kwargs={"poll_interval": 0.2}, daemon=True).start()
     sys.stdout.write("READY %s\n" % server.origin)
+    if recordings:
+        sys.stdout.write("RECORDINGS %s\n" % recordings.origin)
     sys.stdout.flush()
 
     # Signals land on the main thread; shutting down from here avoids deadlocking serve_forever.
@@ -287,6 +336,9 @@ def main():
         pass
     server.shutdown()
     server.server_close()
+    if recordings:
+        recordings.shutdown()
+        recordings.server_close()
     return 0
 
 

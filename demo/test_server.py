@@ -23,6 +23,11 @@ class DemoServerTest(unittest.TestCase):
     def setUpClass(cls):
         cls.data = tempfile.mkdtemp(prefix="velorix-demo-test-")
         os.makedirs(os.path.join(cls.data, "media", "ua"))
+        os.makedirs(os.path.join(cls.data, "media", "hls"))
+        with open(os.path.join(cls.data, "media", "hls", "index.m3u8"), "w") as f:
+            f.write("#EXTM3U\n")
+        with open(os.path.join(cls.data, "media", "hls", "seg000.ts"), "wb") as f:
+            f.write(b"G" * 188)
         os.makedirs(os.path.join(cls.data, "posters"))
         cls.blob = bytes(range(256)) * 40  # 10240 bytes, every offset recognisable
         with open(os.path.join(cls.data, "media", "corto.mp4"), "wb") as f:
@@ -34,7 +39,7 @@ class DemoServerTest(unittest.TestCase):
         with open(os.path.join(cls.data, "logo.png"), "wb") as f:
             f.write(b"\x89PNG\r\n\x1a\n")
         cls.proc = subprocess.Popen(
-            [sys.executable, SERVER, "--port", "0", "--data", cls.data],
+            [sys.executable, SERVER, "--port", "0", "--recordings-port", "0", "--data", cls.data],
             stdout=subprocess.PIPE, text=True)
         line = cls.proc.stdout.readline().strip()
         if not line.startswith("READY http://127.0.0.1:"):
@@ -42,6 +47,7 @@ class DemoServerTest(unittest.TestCase):
             raise RuntimeError("unexpected first line: %r" % line)
         cls.origin = line.split(" ", 1)[1]
         cls.port = int(cls.origin.rsplit(":", 1)[1])
+        cls.recordings_port = int(cls.proc.stdout.readline().strip().rsplit(":", 1)[1])
 
     @classmethod
     def tearDownClass(cls):
@@ -50,8 +56,8 @@ class DemoServerTest(unittest.TestCase):
         cls.proc.stdout.close()
         shutil.rmtree(cls.data, ignore_errors=True)
 
-    def request(self, method, path, body=None, headers=None):
-        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+    def request(self, method, path, body=None, headers=None, port=None):
+        conn = http.client.HTTPConnection("127.0.0.1", port or self.port, timeout=10)
         try:
             conn.request(method, path, body=body, headers=headers or {})
             resp = conn.getresponse()
@@ -109,7 +115,6 @@ class DemoServerTest(unittest.TestCase):
         status, _, data = self.request("GET", "/canalesenvivo.json")
         self.assertEqual(status, 200)
         self.assertTrue(json.loads(data))
-        self.assertEqual(json.loads(self.request("GET", "/api.php")[2]), {"categorias": []})
 
     def test_range_request(self):
         status, headers, data = self.request("GET", "/media/corto.mp4", headers={"Range": "bytes=100-199"})
@@ -134,6 +139,25 @@ class DemoServerTest(unittest.TestCase):
                      "/media/..%2f..%2fetc/passwd", "/posters/missing.png", "/nothing"):
             self.assertEqual(self.request("GET", path)[0], 404, path)
         self.assertEqual(self.request("GET", "/logo.png")[0], 200)
+
+    def test_recordings_document(self):
+        status, headers, body = self.request("GET", "/api.php")
+        self.assertEqual(status, 200)
+        doc = json.loads(body)
+        self.assertEqual(list(doc)[:2], ["Novelas", "Programación Cultural"])
+        self.assertEqual(doc["Especiales"], {})
+        self.assertNotIsInstance(doc["Archivo"], dict)
+        self.assertNotIn("capitulos", doc["Novelas"]["sin-capitulos"])
+
+    def test_recordings_streams_decode_each_segment(self):
+        get = lambda path: self.request("GET", path, port=self.recordings_port)[0]
+        self.assertEqual(get("/Novelas/20260705/playlist.m3u8"), 200)
+        self.assertEqual(get("/Novelas/20260705/seg000.ts"), 200)
+        self.assertEqual(get("/Programaci%C3%B3n%20Cultural/20260701/playlist.m3u8"), 200)
+        for path in ("/Novelas/20260705.mp4/playlist.m3u8", "/Novelas/19990101/playlist.m3u8",
+                     "/Novelas%2F20260705/playlist.m3u8", "/Novelas/20260705/../../logo.png",
+                     "/Novelas/20260705/index.m3u8", "/Programaci%F3n%20Cultural/20260701/playlist.m3u8"):
+            self.assertEqual(get(path), 404, path)
 
 
 if __name__ == "__main__":

@@ -40,6 +40,11 @@ QtObject {
     readonly property color degradadoBannerIzquierda: "#FFE65100"
     readonly property color degradadoBannerDerecha: "#FF1E1E24"
 
+    // Recordings browser and chapter player
+    readonly property color campoProgramas: "#FF1F1F1F"
+    readonly property color panelCapitulos: "#FF141414"
+    readonly property color campoCapitulos: "#FF1E1E1E"
+
     // Icons are ligatures of the Material Icons font shipped in the resources.
     readonly property string iconos: iconFont.name
     property FontLoader iconFont: FontLoader { source: "qrc:/qml/fonts/MaterialIcons-Regular.ttf" }

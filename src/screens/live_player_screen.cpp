@@ -5,13 +5,8 @@
 #include "playback/video_controller.h"
 
 LivePlayerScreenState::LivePlayerScreenState(LivePlayerScreen screen, QObject *parent)
-    : ScreenState(parent), m_screen(std::move(screen))
+    : PlayerScreenBase(parent), m_screen(std::move(screen))
 {
-}
-
-LivePlayerScreenState::~LivePlayerScreenState()
-{
-    alDescartar();
 }
 
 QUrl LivePlayerScreenState::vista() const
@@ -22,20 +17,6 @@ QUrl LivePlayerScreenState::vista() const
 QString LivePlayerScreenState::textoPie() const
 {
     return QStringLiteral("TRANSMISIÓN EN DIRECTO: ") + m_screen.nombreCanal.toUpper();
-}
-
-MediaPlayer *LivePlayerScreenState::player()
-{
-    if (!m_player && !m_desechado)
-        m_player = new MediaPlayer;
-    return m_player;
-}
-
-VideoController *LivePlayerScreenState::controller()
-{
-    if (!m_controller && player())
-        m_controller = new VideoController(m_player, this);
-    return m_controller;
 }
 
 void LivePlayerScreenState::alMostrar()
@@ -51,14 +32,4 @@ QCoro::Task<> LivePlayerScreenState::_iniciarLiveStream()
     // Awaited tasks are named locals: GCC 12 mishandles temporaries inside co_await.
     QCoro::Task<> abrir = reproductor->open(MediaItem{m_screen.urlCanal, {}});
     co_await abrir;
-}
-
-void LivePlayerScreenState::alDescartar()
-{
-    if (m_desechado)
-        return;
-    m_desechado = true;
-    if (!m_player)
-        return;
-    desecharAlCerrar(m_player);
 }

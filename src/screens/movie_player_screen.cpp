@@ -25,33 +25,15 @@ QString lineaError(const MediaPlayerError &error)
 } // namespace
 
 MoviePlayerScreenState::MoviePlayerScreenState(MoviePlayerScreen screen, QObject *parent)
-    : ScreenState(parent), m_screen(std::move(screen))
+    : PlayerScreenBase(parent), m_screen(std::move(screen))
 {
-    setPlayer(new MediaPlayer);
-    setController(new VideoController(m_player, this));
-}
-
-MoviePlayerScreenState::~MoviePlayerScreenState()
-{
-    // A state deleted without leaving a stack still releases its player.
-    alDescartar();
+    // The screen starts with its player, then its video output.
+    controller();
 }
 
 QUrl MoviePlayerScreenState::vista() const
 {
     return QUrl(QStringLiteral("qrc:/qml/screens/MoviePlayerScreen.qml"));
-}
-
-void MoviePlayerScreenState::setPlayer(MediaPlayer *player)
-{
-    Q_ASSERT_X(!m_player, "MoviePlayerScreenState", "player is set once");
-    m_player = player;
-}
-
-void MoviePlayerScreenState::setController(VideoController *controller)
-{
-    Q_ASSERT_X(!m_controller, "MoviePlayerScreenState", "controller is set once");
-    m_controller = controller;
 }
 
 void MoviePlayerScreenState::alMostrar()
@@ -64,7 +46,9 @@ QCoro::Task<> MoviePlayerScreenState::_iniciarReproduccion()
     if (m_screen.urlVideo.isEmpty())
         co_return;
     // The player outlives this state until its dispose has run, so it is safe to hold here.
-    QPointer<MediaPlayer> player = m_player;
+    QPointer<MediaPlayer> player = this->player();
+    if (!player)
+        co_return;
     try {
         // Awaited tasks are named locals: GCC 12 mishandles temporaries inside co_await.
         QCoro::Task<> abrir = player->open(itemConAgenteNavegador(m_screen.urlVideo));
@@ -76,12 +60,4 @@ QCoro::Task<> MoviePlayerScreenState::_iniciarReproduccion()
     } catch (const MediaPlayerError &error) {
         qCWarning(lcReproduccion).noquote() << lineaError(error);
     }
-}
-
-void MoviePlayerScreenState::alDescartar()
-{
-    if (m_desechado || !m_player)
-        return;
-    m_desechado = true;
-    desecharAlCerrar(m_player);
 }

@@ -1,14 +1,83 @@
 #pragma once
 
 #include "app/screen_state.h"
+#include "catalog/json_value.h"
 
-// The recordings browser, embedded in the catalog's main area (section 3). No inputs.
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+// The recordings browser, embedded in the catalog's main area (section 3). No inputs. Two levels:
+// the categories of the recordings document, then the programmes of one category.
 struct PeruProgrammingScreen {};
 
 class PeruProgrammingScreenState : public ScreenState {
     Q_OBJECT
+    Q_PROPERTY(bool cargando READ cargando NOTIFY cargandoChanged)
+    Q_PROPERTY(QStringList nombresCategorias READ nombresCategorias NOTIFY cargandoChanged)
+    Q_PROPERTY(int nivel READ nivel NOTIFY nivelChanged)
+    Q_PROPERTY(QString categoriaSeleccionada READ categoriaSeleccionada NOTIFY nivelChanged)
+    Q_PROPERTY(QStringList clavesProgramas READ clavesProgramas NOTIFY nivelChanged)
+    Q_PROPERTY(QStringList clavesFiltradas READ clavesFiltradas NOTIFY clavesFiltradasChanged)
+    Q_PROPERTY(QString busquedaProgramas READ busquedaProgramas NOTIFY busquedaProgramasChanged)
 public:
+    // The failure text for every way the document can fail to arrive.
+    static const QString kTextoFallo;
+
     explicit PeruProgrammingScreenState(PeruProgrammingScreen screen = {}, QObject *parent = nullptr);
 
     QUrl vista() const override;
+
+    bool cargando() const { return m_cargando; }
+    // Category names in document order.
+    QStringList nombresCategorias() const;
+    int nivel() const { return m_nivel; }
+    QString categoriaSeleccionada() const { return m_categoriaSeleccionada; }
+    QStringList clavesProgramas() const { return m_clavesProgramas; }
+    QStringList clavesFiltradas() const { return m_clavesFiltradas; }
+    QString busquedaProgramas() const { return m_busquedaProgramas; }
+
+    // Fetches "/api.php" and applies it while the browser is shown. Started once, at creation.
+    QCoro::Task<> _cargarNovelasData();
+
+    // A category tile: opens its programmes; a category that is not an object ignores the tap.
+    Q_INVOKABLE void _seleccionarGenero(const QString &nombre);
+    Q_INVOKABLE bool categoriaAbrible(const QString &nombre) const { return categoria(nombre).isObject(); }
+    // Every edit of the programme search field, with its whole text.
+    Q_INVOKABLE void _filtrarProgramas(const QString &consulta);
+    // The back button of the programme level.
+    Q_INVOKABLE void _retroceder();
+
+    // A programme of the selected category, read at display time ("" when missing).
+    Q_INVOKABLE QString tituloPrograma(const QString &clave) const;
+    Q_INVOKABLE QString posterPrograma(const QString &clave) const;
+    // A programme tile: pushes the chapter player with the title, the raw "capitulos" value and
+    // the category name as written.
+    Q_INVOKABLE void abrirPrograma(const QString &clave);
+
+signals:
+    void cargandoChanged();
+    void nivelChanged();
+    void clavesFiltradasChanged();
+    void busquedaProgramasChanged();
+
+protected:
+    void alMostrar() override;
+
+private:
+    JsonValue categoria(const QString &nombre) const;
+    JsonValue programa(const QString &clave) const;
+
+    bool m_cargando = true;
+    bool m_cargaIniciada = false;
+    std::vector<std::pair<QString, JsonValue>> m_categorias;
+    int m_nivel = 0;
+    QString m_categoriaSeleccionada;
+    JsonValue m_programasCategoria; // absent: none
+    QStringList m_clavesProgramas;
+    QStringList m_clavesFiltradas;
+    QString m_busquedaProgramas;
 };

@@ -91,7 +91,7 @@ def main():
         children.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
         time.sleep(0.5)
 
-        demo = subprocess.Popen([sys.executable, args.demo, "--port", "0", "--data", args.data],
+        demo = subprocess.Popen([sys.executable, args.demo, "--port", "0", "--recordings-port", "0", "--data", args.data],
                                 stdout=subprocess.PIPE, text=True)
         children.append(demo)
         line = demo.stdout.readline()

@@ -18,6 +18,7 @@ bool DemoService::start(QString *error)
     const QString data = qEnvironmentVariable("VELORIX_DEMO_DATA", QStringLiteral(VELORIX_BINARY_DIR "/demo-data"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("python3"), {script, QStringLiteral("--port"), QStringLiteral("0"),
+                                                QStringLiteral("--recordings-port"), QString::number(m_recordingsPort),
                                                 QStringLiteral("--data"), data});
     QDeadlineTimer deadline(15000);
     QByteArray output;

@@ -14,6 +14,8 @@ public:
 
     // Starts the server and waits for its READY line. False (with the reason in `error`) otherwise.
     bool start(QString *error = nullptr);
+    // The recordings streaming server's port; by default a free one. Set before start().
+    void setRecordingsPort(int port) { m_recordingsPort = port; }
     QString origin() const { return m_origin; }
 
     // Points the five deployment settings at this service (environment overrides).
@@ -22,4 +24,5 @@ public:
 private:
     QProcess m_process;
     QString m_origin;
+    int m_recordingsPort = 0;
 };

@@ -18,14 +18,14 @@ LoopbackServer::~LoopbackServer()
         QDir(m_tlsDir).removeRecursively();
 }
 
-bool LoopbackServer::listen()
+bool LoopbackServer::listen(quint16 port)
 {
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (QTcpSocket *socket = m_server->nextPendingConnection())
             accept(socket);
     });
-    return m_server->listen(QHostAddress::LocalHost, 0);
+    return m_server->listen(QHostAddress::LocalHost, port);
 }
 
 bool LoopbackServer::listenTls()

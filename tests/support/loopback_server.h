@@ -28,8 +28,8 @@ public:
     explicit LoopbackServer(QObject *parent = nullptr);
     ~LoopbackServer() override;
 
-    // Plain HTTP on a free port.
-    bool listen();
+    // Plain HTTP on a free port, or on `port` when one is given.
+    bool listen(quint16 port = 0);
     // HTTPS with a freshly generated self-signed certificate (needs the openssl command).
     bool listenTls();
 

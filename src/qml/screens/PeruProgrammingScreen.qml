@@ -1,9 +1,100 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Velorix
+import "../catalog"
+import "../recordings"
 
-// The recordings browser, embedded in the catalog's main area.
+// The recordings browser, embedded in the catalog's main area: the categories, then the programmes
+// of one category with a back button and a search field.
 PaginaPantalla {
+    id: pantalla
     objectName: "pantallaProgramacionPeru"
     background: null
+
+    IndicadorCarga {
+        objectName: "indicadorCarga"
+        anchors.centerIn: parent
+        visible: pantalla.estado.cargando
+    }
+
+    Text {
+        objectName: "textoFallo"
+        anchors.centerIn: parent
+        width: parent.width
+        visible: !pantalla.estado.cargando && pantalla.estado.nombresCategorias.length === 0
+        text: "No se pudieron cargar las categorías de grabaciones."
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        color: Theme.gris
+        font.pixelSize: 14
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        visible: !pantalla.estado.cargando && pantalla.estado.nombresCategorias.length > 0
+
+        RowLayout {
+            spacing: 4
+            Layout.fillWidth: true
+            ToolButton {
+                objectName: "botonRetroceder"
+                visible: pantalla.estado.nivel === 1
+                hoverEnabled: true
+                contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: Theme.acento }
+                Accessible.name: "Volver a las categorías"
+                Accessible.onPressAction: clicked()
+                ToolTip.visible: hovered
+                ToolTip.text: "Volver a las categorías"
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                onClicked: pantalla.estado._retroceder()
+            }
+            Text {
+                objectName: "encabezado"
+                Layout.fillWidth: true
+                text: pantalla.estado.nivel === 1 ? pantalla.estado.categoriaSeleccionada.toUpperCase()
+                                                  : "🇵🇪 Categorías de Grabaciones"
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 18
+                font.bold: true
+                elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+        }
+
+        CampoBusqueda {
+            id: campoProgramas
+            objectName: "campoBusquedaProgramas"
+            visible: pantalla.estado.nivel === 1
+            Layout.fillWidth: true
+            Layout.topMargin: 10
+            pista: "Buscar programa..."
+            relleno: Theme.campoProgramas
+            text: pantalla.estado.busquedaProgramas
+            onEditado: (texto) => pantalla.estado._filtrarProgramas(texto)
+        }
+
+        Loader {
+            objectName: "grillaNivel"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: pantalla.estado.nivel === 1 ? 15 : 10
+            sourceComponent: pantalla.estado.nivel === 1 ? grillaProgramas : grillaGeneros
+        }
+    }
+
+    Component {
+        id: grillaGeneros
+        BuildGridGeneros { estado: pantalla.estado }
+    }
+    Component {
+        id: grillaProgramas
+        BuildGridProgramas { estado: pantalla.estado }
+    }
 }

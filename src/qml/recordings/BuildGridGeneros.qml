@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import Velorix
+
+// The category tiles: as many columns as fit with tiles at most 220 wide, 12 apart, 1.8 times as
+// wide as high; names upper-cased; made only as they scroll into view.
+Item {
+    id: contenido
+    required property var estado
+
+    GridView {
+        id: grilla
+        readonly property int anchoMaximo: 220
+        readonly property int espacio: 12
+        readonly property int columnas: Math.max(1, Math.ceil(contenido.width / (anchoMaximo + espacio)))
+        readonly property real anchoTile: (contenido.width - (columnas - 1) * espacio) / columnas
+
+        objectName: "grillaGeneros"
+        // The grid runs one spacing past the right edge so every cell carries its own gap.
+        width: contenido.width + espacio
+        height: contenido.height
+        cellWidth: anchoTile + espacio
+        cellHeight: anchoTile / 1.8 + espacio
+        clip: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        ScrollBar.vertical: ScrollBar { }
+        model: contenido.estado.nombresCategorias
+
+        delegate: AbstractButton {
+            id: tile
+            required property string modelData
+            // A category that is not an object is shown but ignores taps: no hover, no hand.
+            readonly property bool abrible: contenido.estado.categoriaAbrible(modelData)
+            objectName: "genero_" + modelData
+            width: grilla.anchoTile
+            height: grilla.cellHeight - grilla.espacio
+            hoverEnabled: abrible
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData
+            Accessible.onPressAction: clicked()
+            HoverHandler { enabled: tile.abrible; cursorShape: Qt.PointingHandCursor }
+
+            background: Rectangle {
+                radius: 8
+                color: Qt.tint(Theme.gris900, "#66000000")
+                border.width: tile.visualFocus ? 2 : 0
+                border.color: Theme.acento
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 8
+                    color: "white"
+                    opacity: tile.abrible && tile.pressed ? 0.16 : tile.hovered ? 0.08 : 0
+                }
+            }
+            contentItem: Text {
+                leftPadding: 8
+                rightPadding: 8
+                text: tile.modelData.toUpperCase()
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 14
+                font.bold: true
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
+            }
+            onClicked: contenido.estado._seleccionarGenero(modelData)
+        }
+    }
+}

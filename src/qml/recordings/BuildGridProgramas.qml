@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import Velorix
+
+// The programme tiles of the selected category: at most 140 wide, 12 apart, 0.64 times as wide as
+// high; the poster (or the broken-image box) over a one-line title. Made only as they scroll into
+// view.
+Item {
+    id: contenido
+    required property var estado
+
+    Text {
+        objectName: "sinProgramas"
+        anchors.centerIn: parent
+        visible: contenido.estado.clavesFiltradas.length === 0
+        text: "No se encontraron programas."
+        textFormat: Text.PlainText
+        color: Theme.gris
+        font.pixelSize: 14
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    GridView {
+        id: grilla
+        readonly property int anchoMaximo: 140
+        readonly property int espacio: 12
+        readonly property int columnas: Math.max(1, Math.ceil(contenido.width / (anchoMaximo + espacio)))
+        readonly property real anchoTile: (contenido.width - (columnas - 1) * espacio) / columnas
+
+        objectName: "grillaProgramas"
+        // The grid runs one spacing past the right edge so every cell carries its own gap.
+        width: contenido.width + espacio
+        height: contenido.height
+        visible: contenido.estado.clavesFiltradas.length > 0
+        cellWidth: anchoTile + espacio
+        cellHeight: anchoTile / 0.64 + espacio
+        clip: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        ScrollBar.vertical: ScrollBar { }
+        model: contenido.estado.clavesFiltradas
+
+        delegate: AbstractButton {
+            id: tile
+            required property string modelData
+            readonly property string titulo: contenido.estado.tituloPrograma(modelData)
+            objectName: "programa_" + modelData
+            width: grilla.anchoTile
+            height: grilla.cellHeight - grilla.espacio
+            hoverEnabled: true
+            Accessible.role: Accessible.Button
+            Accessible.name: titulo
+            Accessible.onPressAction: clicked()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+            background: Rectangle { color: Theme.tarjeta }
+            contentItem: Item {
+                clip: true
+                Item {
+                    id: zonaPoster
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: textoTitulo.top
+                    Rectangle {
+                        objectName: "posterRoto"
+                        anchors.fill: parent
+                        visible: imagen.status === Image.Error || imagen.status === Image.Null
+                        color: Theme.gris900
+                        Icono { anchors.centerIn: parent; nombre: "broken_image"; tamano: 32; color: Theme.gris }
+                    }
+                    Image {
+                        id: imagen
+                        anchors.fill: parent
+                        source: contenido.estado.posterPrograma(tile.modelData)
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                        sourceSize.width: Math.ceil(width)
+                        visible: status === Image.Ready
+                    }
+                }
+                Text {
+                    id: textoTitulo
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    padding: 6
+                    text: tile.titulo
+                    textFormat: Text.PlainText
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    color: "white"
+                    font.pixelSize: 11
+                    Accessible.ignored: true
+                }
+            }
+            Rectangle {
+                anchors.fill: parent
+                color: "white"
+                opacity: tile.pressed ? 0.16 : tile.hovered ? 0.08 : 0
+                border.width: tile.visualFocus ? 2 : 0
+                border.color: Theme.acento
+            }
+            onClicked: contenido.estado.abrirPrograma(modelData)
+        }
+    }
+}

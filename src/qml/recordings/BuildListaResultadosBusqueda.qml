@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velorix
+
+// The chapters that pass the search, in array order, one card per chapter made as it scrolls into
+// view; a tap plays the chapter with its date key.
+Item {
+    id: lista
+    required property var estado
+
+    Text {
+        objectName: "sinCapitulos"
+        anchors.centerIn: parent
+        visible: lista.estado.resultados.length === 0
+        text: "No se encontraron capítulos"
+        textFormat: Text.PlainText
+        color: Theme.gris
+        font.pixelSize: 14
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    ListView {
+        id: filas
+        objectName: "listaResultados"
+        anchors.fill: parent
+        visible: lista.estado.resultados.length > 0
+        clip: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        ScrollBar.vertical: ScrollBar { }
+        model: lista.estado.resultados
+
+        delegate: AbstractButton {
+            id: fila
+            required property string modelData
+            readonly property string clave: lista.estado.claveFecha(modelData)
+            readonly property string fecha: lista.estado.textoFecha(modelData)
+            readonly property bool reproducido: lista.estado.diasReproducidos.indexOf(clave) >= 0
+            objectName: "resultado_" + modelData
+            width: filas.width
+            height: contenidoFila.implicitHeight + 8 + 24
+            hoverEnabled: true
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData + (fecha !== "" ? ", " + fecha : "")
+            Accessible.onPressAction: clicked()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+            background: Rectangle {
+                x: 12; y: 4
+                width: fila.width - 24
+                height: fila.height - 8
+                radius: 4
+                color: Theme.tarjeta
+                border.width: fila.visualFocus ? 2 : 0
+                border.color: Theme.acento
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 4
+                    color: "white"
+                    opacity: fila.pressed ? 0.12 : fila.hovered ? 0.06 : 0
+                }
+            }
+            contentItem: Item {
+                RowLayout {
+                    id: contenidoFila
+                    x: 12 + 16
+                    width: fila.width - 24 - 32
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 16
+                    Icono {
+                        objectName: "iconoReproducir"
+                        nombre: "play_circle_filled"
+                        tamano: 32
+                        color: fila.reproducido ? Theme.acento : Theme.indigoAcento
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Text {
+                            Layout.fillWidth: true
+                            text: fila.modelData
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font.pixelSize: 13
+                            font.weight: Font.Medium
+                            elide: Text.ElideRight
+                            Accessible.ignored: true
+                        }
+                        Text {
+                            objectName: "fechaResultado"
+                            Layout.fillWidth: true
+                            visible: fila.fecha !== ""
+                            text: fila.fecha
+                            textFormat: Text.PlainText
+                            color: Theme.gris
+                            font.pixelSize: 11
+                            Accessible.ignored: true
+                        }
+                    }
+                    Icono { nombre: "arrow_forward_ios"; tamano: 12; color: Theme.gris }
+                }
+            }
+            onClicked: lista.estado._reproducirVideo(modelData, clave)
+        }
+    }
+}

@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velorix
+import "../playback"
+import "../recordings"
+
+// The chapter player: the video and, beside it (650 wide and more) or below it, the side panel with
+// the chapter search and either the month calendar or the search results.
+PaginaPantalla {
+    id: pantalla
+    objectName: "pantallaCapitulos"
+    background: Rectangle { color: "black" }
+    readonly property bool ancho: width >= 650
+
+    header: ToolBar {
+        height: 56
+        Material.elevation: 0
+        background: Rectangle { color: Theme.negro87 }
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+            ToolButton {
+                objectName: "botonAtras"
+                Layout.preferredWidth: 56
+                Layout.fillHeight: true
+                hoverEnabled: true
+                contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: "white" }
+                Accessible.name: "Volver"
+                Accessible.onPressAction: clicked()
+                ToolTip.visible: hovered
+                ToolTip.text: "Volver"
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                onClicked: navegador.goBack()
+            }
+            Label {
+                objectName: "tituloPrograma"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                text: pantalla.estado.tituloPrograma
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: Theme.barraTituloTamano
+                font.weight: Font.Bold
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+    }
+
+    Rectangle {
+        id: zonaVideo
+        objectName: "zonaVideo"
+        x: 0
+        y: 0
+        width: pantalla.ancho ? Math.round(parent.width * 2 / 3) : parent.width
+        height: pantalla.ancho ? parent.height : Math.round(parent.width * 9 / 16)
+        color: "black"
+        VideoView {
+            objectName: "vistaVideo"
+            anchors.fill: parent
+            controller: pantalla.estado.controller
+        }
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "panelLateral"
+        x: pantalla.ancho ? zonaVideo.width : 0
+        y: pantalla.ancho ? 0 : zonaVideo.height
+        width: parent.width - x
+        height: parent.height - y
+        color: Theme.panelCapitulos
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+            CampoBusqueda {
+                objectName: "campoBusquedaCapitulos"
+                Layout.fillWidth: true
+                Layout.margins: 12
+                pista: "Buscar capítulo (Ej: 20260705)..."
+                relleno: Theme.campoCapitulos
+                conBotonLimpiar: true
+                text: pantalla.estado.busquedaCapitulos
+                onEditado: (texto) => pantalla.estado._filtrarCapitulos(texto)
+            }
+            Loader {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sourceComponent: pantalla.estado.buscando ? resultados : calendario
+            }
+        }
+    }
+
+    Component {
+        id: calendario
+        BuildCalendarioCompleto { estado: pantalla.estado }
+    }
+    Component {
+        id: resultados
+        BuildListaResultadosBusqueda { estado: pantalla.estado }
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/screen_state.h"
+#include "playback/media_player.h"
+#include "playback/video_controller.h"
+
+#include <QPointer>
+
+// What every player screen shares: one media player and its video output, created at first use
+// (the output creates the player first) and reused for every stream, and disposed once when the
+// screen leaves the stack or its state is deleted. The screens keep only what they play.
+class PlayerScreenBase : public ScreenState {
+    Q_OBJECT
+    Q_PROPERTY(MediaPlayer *player READ player CONSTANT)
+    Q_PROPERTY(VideoController *controller READ controller CONSTANT)
+public:
+    using ScreenState::ScreenState;
+    ~PlayerScreenBase() override;
+
+    // Null once the screen has been disposed.
+    MediaPlayer *player();
+    VideoController *controller();
+
+protected:
+    void alDescartar() override;
+
+private:
+    QPointer<MediaPlayer> m_player;
+    VideoController *m_controller = nullptr;
+    bool m_desechado = false;
+};

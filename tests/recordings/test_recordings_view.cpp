@@ -1,0 +1,230 @@
+#include "../playback/player_test_support.h"
+
+#include "app/navigator.h"
+#include "app/velorix_app.h"
+#include "screens/main_catalog_screen.h"
+#include "screens/peru_programming_screen.h"
+#include "screens/player_screen.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSet>
+
+using namespace playtest;
+
+// The recordings section in the real window against the demo service, whose recordings streaming
+// server holds port 1935 of loopback: a category, a programme, chapter days that play.
+class TestRecordingsView : public QObject {
+    Q_OBJECT
+
+    DemoService m_demo;
+    Navigator m_navegador;
+    QQmlApplicationEngine m_engine;
+    QQuickWindow *m_ventana = nullptr;
+
+    static QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre)
+    {
+        for (QQuickItem *hijo : raiz->childItems()) {
+            if (!hijo->isVisible())
+                continue;
+            if (hijo->objectName() == nombre)
+                return hijo;
+            if (QQuickItem *encontrado = buscarEn(hijo, nombre))
+                return encontrado;
+        }
+        return nullptr;
+    }
+    QQuickItem *buscar(const QString &nombre) const { return buscarEn(m_ventana->contentItem(), nombre); }
+
+    // The item is on screen: found, laid out, inside the window, and no page transition under way.
+    bool enPantalla(QQuickItem *item) const
+    {
+        auto *pila = buscar(QStringLiteral("pilaPantallas"));
+        if (!item || item->width() <= 0 || (pila && pila->property("busy").toBool()))
+            return false;
+        const QRectF zona = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return QRectF(0, 0, m_ventana->width(), m_ventana->height()).contains(zona);
+    }
+
+    bool pulsar(const QString &nombre)
+    {
+        // Layouts settle on the next frame (a search field appearing moves the grid down): the
+        // item must be on screen at the same place on two polls in a row.
+        QQuickItem *item = nullptr;
+        QRectF antes;
+        const bool quieto = QTest::qWaitFor([&] {
+            item = buscar(nombre);
+            if (!enPantalla(item))
+                return false;
+            const QRectF ahora = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            return std::exchange(antes, ahora) == ahora;
+        }, 10000);
+        if (!quieto)
+            return false;
+        const QPoint centro = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(m_ventana, Qt::LeftButton, {}, centro);
+        return true;
+    }
+
+    // A real picture in the video area: mostly non-black, many colours.
+    bool hayImagen(QString *detalle) const
+    {
+        auto *superficie = buscar(QStringLiteral("superficieVideo"));
+        if (!enPantalla(superficie) || superficie->width() < 50)
+            return false;
+        const QImage grab = m_ventana->grabWindow();
+        const QRectF zona = superficie->mapRectToScene(QRectF(0, 0, superficie->width(), superficie->height()));
+        const qreal dpr = grab.devicePixelRatio();
+        QSet<QRgb> colores;
+        int noNegros = 0, total = 0;
+        for (int y = int(zona.top() * dpr) + 4; y < int(zona.bottom() * dpr) - 4; y += 5) {
+            for (int x = int(zona.left() * dpr) + 4; x < int(zona.right() * dpr) - 4; x += 5) {
+                const QRgb c = grab.pixel(x, y);
+                ++total;
+                if (qRed(c) + qGreen(c) + qBlue(c) > 60)
+                    ++noNegros;
+                colores.insert(c & 0xF0F0F0);
+            }
+        }
+        *detalle = QStringLiteral("%1/%2 non-black, %3 colours").arg(noNegros).arg(total).arg(colores.size());
+        // The picture is letter-boxed in the 2/3 area: ask for a third of it to be lit.
+        return total > 0 && noNegros > total / 3 && colores.size() > 30;
+    }
+
+    QColor colorDia(int dia) const
+    {
+        QQuickItem *boton = buscar(QStringLiteral("dia%1").arg(dia));
+        QQuickItem *fondo = boton ? boton->property("background").value<QQuickItem *>() : nullptr;
+        return fondo ? fondo->property("color").value<QColor>() : QColor();
+    }
+
+    QString rutaReproducida(MediaPlayer *player) const
+    {
+        char *ruta = mpvlib::api().mpv_get_property_string(player->manejador()->handle(), "path");
+        const QString texto = QString::fromUtf8(ruta ? ruta : "");
+        if (ruta)
+            mpvlib::api().mpv_free(ruta);
+        return texto;
+    }
+
+    // Screenshots for the README when VELORIX_CAPTURAS names a folder.
+    void capturar(const char *nombre) const
+    {
+        const QString carpeta = qEnvironmentVariable("VELORIX_CAPTURAS");
+        if (!carpeta.isEmpty())
+            m_ventana->grabWindow().save(QDir(carpeta).filePath(QLatin1String(nombre)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(prepararLibmpv());
+        m_demo.setRecordingsPort(1935);
+        QString error;
+        QVERIFY2(m_demo.start(&error), qPrintable(error));
+        m_demo.exportSettings();
+        registerQmlTypes();
+        QVERIFY(loadApplicationWindow(m_engine, m_navegador));
+        m_ventana = qobject_cast<QQuickWindow *>(m_engine.rootObjects().first());
+        QVERIFY(m_ventana);
+        QVERIFY(QTest::qWaitForWindowExposed(m_ventana));
+    }
+
+    void categoriaProgramaYCapitulos()
+    {
+        auto catalogo = std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("Demo")});
+        MainCatalogScreenState *estadoCatalogo = catalogo.get();
+        m_navegador.push(std::move(catalogo));
+        QTRY_VERIFY_WITH_TIMEOUT(!estadoCatalogo->cargando(), 15000);
+
+        // The section, from the sidebar.
+        estadoCatalogo->seleccionarVista(MainCatalogScreenState::ProgramacionPeru);
+        QVERIFY(pulsar(QStringLiteral("genero_Novelas")));
+        auto *navegadorGrabaciones = qobject_cast<PeruProgrammingScreenState *>(estadoCatalogo->vistaEmbebida());
+        QVERIFY(navegadorGrabaciones);
+        QTRY_COMPARE(navegadorGrabaciones->nivel(), 1);
+        QCOMPARE(buscar(QStringLiteral("encabezado"))->property("text").toString(), QStringLiteral("NOVELAS"));
+        QTRY_VERIFY(enPantalla(buscar(QStringLiteral("programa_amor-en-lima"))));
+        capturar("recordings-programmes.png");
+
+        QVERIFY(pulsar(QStringLiteral("programa_amor-en-lima")));
+        QTRY_VERIFY(qobject_cast<PlayerScreenState *>(m_navegador.actual()));
+        auto *reproductor = static_cast<PlayerScreenState *>(m_navegador.actual());
+        QTRY_COMPARE(buscar(QStringLiteral("tituloMes"))->property("text").toString(), QStringLiteral("09 / 2026"));
+        QCOMPARE(buscar(QStringLiteral("tituloPrograma"))->property("text").toString(), QStringLiteral("Amor en Lima"));
+        QTRY_COMPARE(colorDia(6), QColor("#FF3F51B5")); // indigo: a chapter, not played
+        QCOMPARE(colorDia(7), QColor("#FF212121"));     // grey: no chapter
+
+        // A chapter day: real pixels, and the day turns orange.
+        QVERIFY(pulsar(QStringLiteral("dia6")));
+        QString detalle;
+        QTRY_VERIFY2_WITH_TIMEOUT(hayImagen(&detalle), qPrintable(detalle), 15000);
+        QTRY_COMPARE(colorDia(6), QColor("#FFFF9800"));
+        MediaPlayer *player = reproductor->player();
+        QTRY_VERIFY(rutaReproducida(player).endsWith(QLatin1String(":1935/Novelas/20260906/playlist.m3u8")));
+
+        // Another day, a month back: the last one plays, both stay orange.
+        QVERIFY(pulsar(QStringLiteral("mesAnterior")));
+        QTRY_COMPARE(buscar(QStringLiteral("tituloMes"))->property("text").toString(), QStringLiteral("08 / 2026"));
+        QCOMPARE(buscar(QStringLiteral("grillaDias"))->property("count").toInt(), 6 + 31); // Saturday the 1st
+        QVERIFY(pulsar(QStringLiteral("dia30")));
+        QTRY_COMPARE(colorDia(30), QColor("#FFFF9800"));
+        QTRY_VERIFY_WITH_TIMEOUT(rutaReproducida(player).endsWith(QLatin1String("/Novelas/20260830/playlist.m3u8")), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hayImagen(&detalle), qPrintable(detalle), 15000);
+        QCOMPARE(reproductor->diasReproducidos(), (QStringList{"20260906", "20260830"}));
+        QTRY_VERIFY(!player->cargandoBuffer());
+        capturar("chapter-player-wide.png");
+
+        // 650 wide is still the wide arrangement; 649 puts the video above the panel.
+        const QSize antes = m_ventana->size();
+        QQuickItem *panel = buscar(QStringLiteral("panelLateral"));
+        m_ventana->resize(650, 800);
+        QTRY_COMPARE(panel->x(), 433.0);
+        m_ventana->resize(649, 800);
+        QTRY_COMPARE(panel->x(), 0.0);
+        QCOMPARE(panel->y(), 365.0); // 649 × 9/16
+        m_ventana->resize(600, 800);
+        QTRY_COMPARE(panel->y(), 338.0);
+        capturar("chapter-player-narrow.png");
+        m_ventana->resize(antes);
+        QTRY_COMPARE(panel->x(), 853.0);
+
+        // Typing in the chapter search replaces the calendar with the result rows.
+        QVERIFY(pulsar(QStringLiteral("campoBusquedaCapitulos")));
+        for (const char tecla : QByteArrayLiteral("202608"))
+            QTest::keyClick(m_ventana, tecla);
+        QTRY_VERIFY(reproductor->buscando());
+        QVERIFY(pulsar(QStringLiteral("resultado_20260816.mp4")));
+        QTRY_VERIFY(reproductor->reproducido(QStringLiteral("20260816")));
+        QTRY_VERIFY_WITH_TIMEOUT(rutaReproducida(player).endsWith(QLatin1String("/Novelas/20260816/playlist.m3u8")), 10000);
+        QTRY_VERIFY(!player->cargandoBuffer());
+        capturar("chapter-player-searching.png");
+        // The clear button brings the calendar back.
+        QVERIFY(pulsar(QStringLiteral("botonLimpiar")));
+        QTRY_VERIFY(!reproductor->buscando());
+        QTRY_VERIFY(buscar(QStringLiteral("tituloMes")));
+
+        m_navegador.goBack();
+        QTRY_VERIFY(player->desechado());
+        // Back in the browser exactly as it was left.
+        QCOMPARE(navegadorGrabaciones->nivel(), 1);
+        QTRY_VERIFY(buscar(QStringLiteral("programa_amor-en-lima")));
+        navegadorGrabaciones->_retroceder();
+        QTRY_VERIFY(enPantalla(buscar(QStringLiteral("genero_Novelas"))));
+        capturar("recordings-categories.png");
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    TestRecordingsView test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_recordings_view.moc"
