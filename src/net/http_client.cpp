@@ -8,6 +8,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
 
+#include <bit>
+#include <cstring>
 #include <mutex>
 
 #include <simdjson.h>
@@ -79,28 +81,51 @@ bool isJsonMediaType(const QByteArray &contentType)
     return type == "application/json" || type.endsWith("+json");
 }
 
-// Each Latin-1 byte is one code point: bytes below 0x80 stay, the rest become two bytes. The output
-// is sized exactly (plus the parser's padding) before one pass writes it.
-QByteArray latin1ToUtf8(const QByteArray &latin1)
+// Each Latin-1 byte is one code point: bytes below 0x80 stay, the rest become two bytes. A scan
+// counts the bytes that widen; then one pass, from the last byte to the first, widens the buffer in
+// place (each byte is read before its slot is written), so a body no one else holds is never copied.
+QByteArray latin1ToUtf8(QByteArray body)
 {
-    const auto *in = reinterpret_cast<const unsigned char *>(latin1.constData());
-    const qsizetype n = latin1.size();
-    qsizetype high = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        high += in[i] >> 7;
+    constexpr quint64 kHighBits = 0x8080808080808080ull;
+    const qsizetype n = body.size();
+    const char *in = body.constData();
+    qsizetype high = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, in + i, 8);
+        high += std::popcount(word & kHighBits);
+    }
+    for (; i < n; ++i)
+        high += static_cast<unsigned char>(in[i]) >> 7;
     if (high == 0)
-        return latin1; // plain ASCII is already UTF-8
+        return body; // plain ASCII is already UTF-8
     QByteArray out;
-    out.reserve(n + high + curl_transfer::kParserPadding);
+    if (body.isDetached()) {
+        out = std::move(body);
+        out.reserve(n + high + curl_transfer::kParserPadding);
+    } else {
+        out.reserve(n + high + curl_transfer::kParserPadding);
+        out.append(body); // held elsewhere too: copied once, into room for the wider text
+        body = QByteArray();
+    }
     out.resize(n + high);
-    auto *o = reinterpret_cast<unsigned char *>(out.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char c = in[i];
+    auto *bytes = reinterpret_cast<unsigned char *>(out.data());
+    qsizetype o = n + high; // one past the next byte to write
+    for (i = n; i > 0;) {
+        quint64 word;
+        if (i >= 8 && (std::memcpy(&word, bytes + i - 8, 8), (word & kHighBits) == 0)) {
+            // Eight ASCII bytes move as one word; the slots written were all read already.
+            std::memcpy(bytes + o - 8, &word, 8);
+            i -= 8;
+            o -= 8;
+            continue;
+        }
+        const unsigned char c = bytes[--i];
         if (c < 0x80) {
-            *o++ = c;
+            bytes[--o] = c;
         } else {
-            *o++ = 0xC0 | (c >> 6);
-            *o++ = 0x80 | (c & 0x3F);
+            bytes[--o] = 0x80 | (c & 0x3F);
+            bytes[--o] = 0xC0 | (c >> 6);
         }
     }
     return out;
@@ -157,13 +182,13 @@ std::optional<QByteArray> bodyAsUtf8(HttpResponse &&response)
                 return std::nullopt;
         return body;
     case Charset::Latin1:
-        return latin1ToUtf8(body);
+        return latin1ToUtf8(std::move(body));
     case Charset::Other:
         break;
     }
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid())
-        return latin1ToUtf8(body);
+        return latin1ToUtf8(std::move(body));
     const QString text = decoder.decode(body);
     if (decoder.hasError())
         return std::nullopt;

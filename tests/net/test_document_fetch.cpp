@@ -293,6 +293,8 @@ private slots:
                                                              << QByteArray("Per\xc3\x83\xc2\xba");
         QTest::newRow("every Latin-1 byte") << QByteArray("text/plain") << QByteArray("\x80\xa0\xff") << true
                                             << QByteArray("\xc2\x80\xc2\xa0\xc3\xbf");
+        const QString largo = QStringLiteral("Programación del Perú, año 2024: «Ñandú» y 40 capítulos más ÿ");
+        QTest::newRow("long Latin-1 text") << QByteArray("text/plain") << largo.toLatin1() << true << largo.toUtf8();
         QTest::newRow("charset quoted, in capitals") << QByteArray("application/json; charset=\"ISO-8859-1\"") << peruLatin1
                                                      << true << peruUtf8;
         QTest::newRow("charset utf-8 on HTML") << QByteArray("text/html;charset=UTF-8") << peruUtf8 << true << peruUtf8;
@@ -317,6 +319,9 @@ private slots:
         if (utf8)
             QTEST(*utf8, "utf8");
         QCOMPARE(response.body, body); // the const form leaves the response as it was
+        // The form that takes the response over converts its own buffer in place: same result.
+        HttpResponse owned{true, 200, contentType, QByteArray(body.constData(), body.size()), {}};
+        QCOMPARE(http::bodyAsUtf8(std::move(owned)), utf8);
     }
 
     // Through the whole path: a big Latin-1 list fetched, converted and parsed off the UI thread.
