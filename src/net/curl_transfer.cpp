@@ -84,7 +84,9 @@ HttpResponse run(const Peticion &peticion)
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L); // an aborted name lookup is not waited for at quit
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_PROXY, ""); // straight to the server, as before: no proxy from the environment
     // A fresh connection for every request, closed after it: nothing is shared or reused, and so
     // nothing is ever re-sent on a connection that died.
     curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);

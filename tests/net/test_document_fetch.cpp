@@ -240,7 +240,8 @@ private slots:
         QFETCH(bool, toTls);
         LoopbackServer plain, tls;
         QVERIFY(plain.listen());
-        QVERIFY2(tls.listenTls(), "could not set up a TLS server (openssl)");
+        if (fromTls || toTls) // (a certificate takes a moment to make)
+            QVERIFY2(tls.listenTls(), "could not set up a TLS server (openssl)");
         const TrustedCertificate trusted(tls.certificateFile());
         LoopbackServer &from = fromTls ? tls : plain;
         LoopbackServer &to = toTls ? tls : plain;
