@@ -6,8 +6,10 @@
 //   - the fetch alone of the three documents by the app's helper, by Qt's network access manager
 //     and by raw libcurl (the figures the helper was chosen by);
 //   - peak memory (VmHWM) during the catalog load and after it, and for the whole run;
-//   - a 200 MB list served without a charset (Latin-1): its fetch + decode time beside the floor, and
-//     the peak memory of each above what was held before, against the size of the body;
+//   - a list of about 200 MB, served as UTF-8 JSON and as Latin-1 without a charset: fetch + decode
+//     time through the app's path beside the floor, and the peak memory of each above what was held
+//     before, against the size of the body;
+// Five catalog rounds (the machine is shared); the last line of the catalog part is their median.
 //   - the longest gap of a 16 ms UI-thread timer while the documents load and decode;
 //   - the time to scroll the movie grid from top to bottom, a few screens per frame.
 // The documents are served by `python3 -m http.server` from a temporary folder, so serving them costs
@@ -38,6 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -377,8 +380,12 @@ QCoro::Task<int> correr(QGuiApplication &app)
     co_await SiguienteCuadro{window};
 
     Vigia vigia;
+    // Several rounds, as the machine is shared: the summary takes the median. The first round also
+    // pays for the views' first creation; the last one scrolls.
+    constexpr int kRondas = 5;
     double pelada = 0, catalogo = 0;
-    for (int ronda = 1; ronda <= 2; ++ronda) {
+    std::vector<double> razones;
+    for (int ronda = 1; ronda <= kRondas; ++ronda) {
         std::printf("round %d\n", ronda);
 
         reiniciarPico();
@@ -414,9 +421,10 @@ QCoro::Task<int> correr(QGuiApplication &app)
         std::printf("  ratio catalog / bare: %.2fx\n", catalogo / pelada);
         const double piso = pisoDeLaMaquina(origen);
         std::printf("  ratio catalog / floor: %.2fx\n", catalogo / piso);
+        razones.push_back(catalogo / piso);
         co_await compararClientes(origen);
 
-        if (ronda == 2) {
+        if (ronda == kRondas) {
             QQuickItem *grilla = buscar(window->contentItem(), "grillaPosters");
             const double alto = grilla->property("contentHeight").toDouble();
             const double paso = grilla->height() * 4; // four screens of rows per frame
@@ -438,24 +446,33 @@ QCoro::Task<int> correr(QGuiApplication &app)
         for (int i = 0; i < 5; ++i)
             co_await SiguienteCuadro{window};
     }
+    std::sort(razones.begin(), razones.end());
+    std::printf("ratio catalog / floor: %.2fx (median of %d rounds; from %.2fx to %.2fx)\n", razones[razones.size() / 2],
+                kRondas, razones.front(), razones.back());
     {
         // The 200 MB list through the app's path, in both encodings, then through the floor.
         const double mb = tamanoLista / 1048576.0;
         std::printf("list of %.1f MB (450,000 titles)\n", mb);
         const QUrl json(origen + QStringLiteral("/lista.json")), latin1(origen + QStringLiteral("/lista.txt"));
-        const double msJson = co_await cargarListaGrande(json, "UTF-8 JSON", mb);
-        const double msLatin1 = co_await cargarListaGrande(latin1, "Latin-1 without a charset", mb);
-        co_await vueltaDelBucle();
-        reiniciarPico();
-        const double antes = megabytes("VmRSS:");
-        QElapsedTimer reloj;
-        reloj.start();
-        const std::size_t registros = fetch_floor::bareParse(fetch_floor::rawCurl(json.toEncoded()));
-        const double msPiso = reloj.nsecsElapsed() / 1e6;
-        const double pico = megabytes("VmHWM:") - antes;
-        std::printf("  floor, UTF-8 JSON (raw curl + simdjson parse): %zu records in %.1f ms; peak memory %.1f MB "
-                    "(%.2fx the body)\n", registros, msPiso, pico, pico / mb);
-        std::printf("  ratio list / floor: UTF-8 %.2fx, Latin-1 %.2fx\n", msJson / msPiso, msLatin1 / msPiso);
+        // Twice each, interleaved; times are the better of the two.
+        double msJson = 1e9, msLatin1 = 1e9, msPiso = 1e9;
+        for (int vez = 0; vez < 2; ++vez) {
+            msJson = std::min(msJson, co_await cargarListaGrande(json, "UTF-8 JSON", mb));
+            msLatin1 = std::min(msLatin1, co_await cargarListaGrande(latin1, "Latin-1 without a charset", mb));
+            co_await vueltaDelBucle();
+            reiniciarPico();
+            const double antes = megabytes("VmRSS:");
+            QElapsedTimer reloj;
+            reloj.start();
+            const std::size_t registros = fetch_floor::bareParse(fetch_floor::rawCurl(json.toEncoded()));
+            const double ms = reloj.nsecsElapsed() / 1e6;
+            msPiso = std::min(msPiso, ms);
+            const double pico = megabytes("VmHWM:") - antes;
+            std::printf("  floor, UTF-8 JSON (raw curl + simdjson parse): %zu records in %.1f ms; peak memory %.1f MB "
+                        "(%.2fx the body)\n", registros, ms, pico, pico / mb);
+        }
+        std::printf("  ratio list / floor (best of 2 each): UTF-8 %.2fx, Latin-1 %.2fx\n", msJson / msPiso,
+                    msLatin1 / msPiso);
     }
     std::printf("peak memory of the whole run (VmHWM): %.1f MB\n", std::max(g_picoDeLaCorrida, megabytes("VmHWM:")));
 
