@@ -9,7 +9,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qttest
   qml6-module-qt5compat-graphicaleffects
-  libmpv-dev libsimdjson-dev qcoro-qt6-dev
+  libmpv-dev libsimdjson-dev qcoro-qt6-dev libcurl4-openssl-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   ffmpeg imagemagick xdotool mpv python3 openssl curl
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus

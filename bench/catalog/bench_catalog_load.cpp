@@ -1,8 +1,15 @@
 // Loads a generated catalog of 50,000 movies and 5,000 series from a loopback server into the real
 // catalog screen and prints:
 //   - time from the start of cargarTodoElSistema to the first frame of the filled grid, beside a bare
-//     fetch + parse of the same three documents in the same run (and their ratio);
-//   - peak memory (VmHWM) after the first catalog load, and for the whole run;
+//     fetch + parse of the same three documents through the app's HTTP helper, and beside the
+//     machine's floor: a raw libcurl fetch plus a bare simdjson parse of them (and both ratios);
+//   - the fetch alone of the three documents by the app's helper, by Qt's network access manager
+//     and by raw libcurl (the figures the helper was chosen by);
+//   - peak memory (VmHWM) during the catalog load and after it, and for the whole run;
+//   - a list of about 200 MB, served as UTF-8 JSON and as Latin-1 without a charset: fetch + decode
+//     time through the app's path beside the floor, and the peak memory of each above what was held
+//     before, against the size of the body;
+// Five catalog rounds (the machine is shared); the last line of the catalog part is their median.
 //   - the longest gap of a 16 ms UI-thread timer while the documents load and decode;
 //   - the time to scroll the movie grid from top to bottom, a few screens per frame.
 // The documents are served by `python3 -m http.server` from a temporary folder, so serving them costs
@@ -10,7 +17,9 @@
 // BENCH_GAPS=1 lists every timer gap over 40 ms; BENCH_RSS=1 traces VmRSS while loading.
 #include "app/navigator.h"
 #include "app/velorix_app.h"
+#include "catalog/decodificar.h"
 #include "catalog/json_value.h"
+#include "fetch_floor.h"
 #include "net/http_client.h"
 #include "screens/main_catalog_screen.h"
 
@@ -26,10 +35,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QCoroTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -187,6 +198,114 @@ QCoro::Task<double> cargaPelada(const QString &origen)
     co_return ms;
 }
 
+// VmHWM is reset to measure the peak of one load; the run's peak is kept across resets.
+double g_picoDeLaCorrida = 0;
+
+void reiniciarPico()
+{
+    g_picoDeLaCorrida = std::max(g_picoDeLaCorrida, megabytes("VmHWM:"));
+    fetch_floor::resetPeakMemory();
+}
+
+const char *const kDocumentos[] = {"/config.php", "/series.json", "/pelisapp.json"};
+
+// The machine's floor for the three documents: raw libcurl fetch + bare simdjson parse, in order;
+// the median of three runs, as the machine is shared.
+double pisoDeLaMaquina(const QString &origen)
+{
+    double veces[3];
+    std::size_t registros = 0;
+    for (double &ms : veces) {
+        QElapsedTimer reloj;
+        reloj.start();
+        registros = 0;
+        for (const char *path : kDocumentos)
+            registros += fetch_floor::bareParse(fetch_floor::rawCurl((origen + QLatin1String(path)).toUtf8()));
+        ms = reloj.nsecsElapsed() / 1e6;
+    }
+    std::sort(std::begin(veces), std::end(veces));
+    std::printf("  floor: raw curl fetch + simdjson parse of the three documents: %8.1f ms (%zu records; median of "
+                "%.1f, %.1f, %.1f)\n", veces[1], registros, veces[0], veces[1], veces[2]);
+    return veces[1];
+}
+
+// The fetch alone of the three documents by each client, best of three.
+QCoro::Task<> compararClientes(const QString &origen)
+{
+    double ayudante = 1e9, nam = 1e9, curl = 1e9;
+    for (int vez = 0; vez < 3; ++vez) {
+        for (int cliente = 0; cliente < 3; ++cliente) {
+            QElapsedTimer reloj;
+            reloj.start();
+            for (const char *path : kDocumentos) {
+                const QUrl url(origen + QLatin1String(path));
+                if (cliente == 0) {
+                    const HttpResponse response = co_await http::get(url);
+                    Q_UNUSED(response);
+                } else if (cliente == 1) {
+                    const QByteArray body = co_await fetch_floor::networkAccessManager(url);
+                    Q_UNUSED(body);
+                } else {
+                    fetch_floor::rawCurl(url.toEncoded());
+                }
+            }
+            double &mejor = cliente == 0 ? ayudante : cliente == 1 ? nam : curl;
+            mejor = std::min(mejor, reloj.nsecsElapsed() / 1e6);
+        }
+    }
+    std::printf("  fetch only, three documents (best of 3): http helper (libcurl, worker thread) %.1f ms, "
+                "Qt network access manager %.1f ms, raw curl %.1f ms\n", ayudante, nam, curl);
+}
+
+// One turn of the event loop, so objects released with deleteLater (QCoro's future watchers, which
+// hold a finished load's result) are gone before memory is measured.
+QCoro::Task<> vueltaDelBucle()
+{
+    QTimer pausa;
+    pausa.setSingleShot(true);
+    pausa.start(0);
+    co_await pausa;
+}
+
+// A list of about 200 MB, written twice: UTF-8 as "lista.json" (served as application/json) and
+// Latin-1 as "lista.txt" (text/plain, no charset). Written in pieces so that building it costs this
+// process little memory. Returns the size of the Latin-1 form.
+qint64 escribirListaGrande(const QDir &carpeta, const QString &origen)
+{
+    QFile utf8(carpeta.filePath(QStringLiteral("lista.json"))), latin1(carpeta.filePath(QStringLiteral("lista.txt")));
+    if (!utf8.open(QIODevice::WriteOnly) || !latin1.open(QIODevice::WriteOnly))
+        return 0;
+    utf8.write("[");
+    qint64 total = latin1.write("[");
+    for (int tanda = 0; total < 200'000'000; ++tanda) {
+        QByteArray trozo = peliculas(origen).mid(1);
+        trozo.chop(1);
+        if (tanda)
+            trozo.prepend(',');
+        utf8.write(trozo);
+        total += latin1.write(QString::fromUtf8(trozo).toLatin1());
+    }
+    utf8.write("]");
+    return total + latin1.write("]");
+}
+
+// The big list through the app's path (descargar + lista): time and peak memory above what was held.
+QCoro::Task<double> cargarListaGrande(const QUrl &url, const char *como, double mb)
+{
+    co_await vueltaDelBucle();
+    reiniciarPico();
+    const double antes = megabytes("VmRSS:");
+    QElapsedTimer reloj;
+    reloj.start();
+    HttpResponse response = co_await decodificar::descargar(url);
+    std::optional<std::vector<Registro>> lista = co_await decodificar::lista(std::move(response));
+    const double ms = reloj.nsecsElapsed() / 1e6;
+    const double pico = megabytes("VmHWM:") - antes;
+    std::printf("  app, %s (descargar + lista): %zu records in %.1f ms; peak memory %.1f MB above the %.1f MB "
+                "before (%.2fx the body)\n", como, lista ? lista->size() : 0, ms, pico, antes, pico / mb);
+    co_return ms;
+}
+
 // Resumes the awaiting coroutine, from the main event loop, once the window has swapped its next
 // frame. (A one-shot queued connection: QCoro 0.8's signal awaiter can be resumed after it is gone
 // when the signal is queued twice.)
@@ -231,6 +350,7 @@ QCoro::Task<int> correr(QGuiApplication &app)
         std::printf("could not start python3 -m http.server\n");
         co_return 1;
     }
+    qint64 tamanoCatalogo = 0;
     {
         const QByteArray docPeliculas = peliculas(origen), docSeries = series(origen);
         escribir(QStringLiteral("pelisapp.json"), docPeliculas);
@@ -241,9 +361,11 @@ QCoro::Task<int> correr(QGuiApplication &app)
         for (int i = 0; i < 40; ++i)
             escribir(QStringLiteral("posters/%1.png").arg(i), png);
         escribir(QStringLiteral("logo.png"), png);
+        tamanoCatalogo = docPeliculas.size() + docSeries.size();
         std::printf("catalog: %d movies (%.1f MB), %d series (%.1f MB), served from %s\n", kPeliculas,
                     docPeliculas.size() / 1e6, kSeries, docSeries.size() / 1e6, qPrintable(origen));
     }
+    const qint64 tamanoLista = escribirListaGrande(QDir(carpeta.path()), origen);
     qputenv("VELORIX_CATALOG_SERVER_URL", origen.toUtf8());
     qputenv("VELORIX_LOGO_IMAGE_URL", (origen + "/logo.png").toUtf8());
     std::printf("memory before loading: VmRSS %.1f MB\n", megabytes("VmRSS:"));
@@ -258,10 +380,16 @@ QCoro::Task<int> correr(QGuiApplication &app)
     co_await SiguienteCuadro{window};
 
     Vigia vigia;
+    // Several rounds, as the machine is shared: the summary takes the median. The first round also
+    // pays for the views' first creation; the last one scrolls.
+    constexpr int kRondas = 5;
     double pelada = 0, catalogo = 0;
-    for (int ronda = 1; ronda <= 2; ++ronda) {
+    std::vector<double> razones;
+    for (int ronda = 1; ronda <= kRondas; ++ronda) {
         std::printf("round %d\n", ronda);
 
+        reiniciarPico();
+        const double rssAntes = megabytes("VmRSS:");
         vigia.empezar();
         QElapsedTimer reloj;
         reloj.start();
@@ -286,10 +414,17 @@ QCoro::Task<int> correr(QGuiApplication &app)
                     vigia.finDelMaximo());
         std::printf("  memory after the catalog load: VmRSS %.1f MB, VmHWM %.1f MB\n", megabytes("VmRSS:"),
                     megabytes("VmHWM:"));
+        const double picoCatalogo = megabytes("VmHWM:") - rssAntes;
+        std::printf("  peak memory during the catalog load: %.1f MB above the %.1f MB before (documents %.1f MB: %.2fx)\n",
+                    picoCatalogo, rssAntes, tamanoCatalogo / 1048576.0, picoCatalogo / (tamanoCatalogo / 1048576.0));
         pelada = co_await cargaPelada(origen);
         std::printf("  ratio catalog / bare: %.2fx\n", catalogo / pelada);
+        const double piso = pisoDeLaMaquina(origen);
+        std::printf("  ratio catalog / floor: %.2fx\n", catalogo / piso);
+        razones.push_back(catalogo / piso);
+        co_await compararClientes(origen);
 
-        if (ronda == 2) {
+        if (ronda == kRondas) {
             QQuickItem *grilla = buscar(window->contentItem(), "grillaPosters");
             const double alto = grilla->property("contentHeight").toDouble();
             const double paso = grilla->height() * 4; // four screens of rows per frame
@@ -311,7 +446,35 @@ QCoro::Task<int> correr(QGuiApplication &app)
         for (int i = 0; i < 5; ++i)
             co_await SiguienteCuadro{window};
     }
-    std::printf("peak memory of the whole run (VmHWM): %.1f MB\n", megabytes("VmHWM:"));
+    std::sort(razones.begin(), razones.end());
+    std::printf("ratio catalog / floor: %.2fx (median of %d rounds; from %.2fx to %.2fx)\n", razones[razones.size() / 2],
+                kRondas, razones.front(), razones.back());
+    {
+        // The 200 MB list through the app's path, in both encodings, then through the floor.
+        const double mb = tamanoLista / 1048576.0;
+        std::printf("list of %.1f MB (450,000 titles)\n", mb);
+        const QUrl json(origen + QStringLiteral("/lista.json")), latin1(origen + QStringLiteral("/lista.txt"));
+        // Twice each, interleaved; times are the better of the two.
+        double msJson = 1e9, msLatin1 = 1e9, msPiso = 1e9;
+        for (int vez = 0; vez < 2; ++vez) {
+            msJson = std::min(msJson, co_await cargarListaGrande(json, "UTF-8 JSON", mb));
+            msLatin1 = std::min(msLatin1, co_await cargarListaGrande(latin1, "Latin-1 without a charset", mb));
+            co_await vueltaDelBucle();
+            reiniciarPico();
+            const double antes = megabytes("VmRSS:");
+            QElapsedTimer reloj;
+            reloj.start();
+            const std::size_t registros = fetch_floor::bareParse(fetch_floor::rawCurl(json.toEncoded()));
+            const double ms = reloj.nsecsElapsed() / 1e6;
+            msPiso = std::min(msPiso, ms);
+            const double pico = megabytes("VmHWM:") - antes;
+            std::printf("  floor, UTF-8 JSON (raw curl + simdjson parse): %zu records in %.1f ms; peak memory %.1f MB "
+                        "(%.2fx the body)\n", registros, ms, pico, pico / mb);
+        }
+        std::printf("  ratio list / floor (best of 2 each): UTF-8 %.2fx, Latin-1 %.2fx\n", msJson / msPiso,
+                    msLatin1 / msPiso);
+    }
+    std::printf("peak memory of the whole run (VmHWM): %.1f MB\n", std::max(g_picoDeLaCorrida, megabytes("VmHWM:")));
 
     servidor.terminate();
     servidor.waitForFinished(3000);

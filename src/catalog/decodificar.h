@@ -12,9 +12,9 @@
 // the user-interface thread for large bodies, so a 50,000-title catalog never stalls a frame.
 namespace decodificar {
 
-// http::get run on a worker thread with its own event loop: a body of tens of megabytes arrives in
-// hundreds of chunks, and handing each to the UI thread would hold it up for several frames.
-QCoro::Task<HttpResponse> descargar(QUrl url);
+// A document fetched by GET (on the HTTP helper's worker thread, streamed into one buffer), with the
+// size cap of its kind: lists (catalog lists, channels, recordings) unless told otherwise.
+QCoro::Task<HttpResponse> descargar(QUrl url, qsizetype cap = http::kListCap);
 
 // The body as a JSON document (charset of its "Content-Type" applied); nullopt when the body is not
 // valid in its encoding or is not JSON.

@@ -39,7 +39,11 @@ std::optional<JsonValue> JsonValue::parse(const QByteArray &utf8)
     dom::element root;
     {
         dom::parser parser;
-        if (parser.parse_into_document(document->document, utf8.constData(), size_t(utf8.size())).get(root))
+        // Bodies from the HTTP helper keep the parser's padding free after their bytes: read in place.
+        const bool padded = utf8.capacity() - utf8.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+        if (parser.parse_into_document(document->document, reinterpret_cast<const uint8_t *>(utf8.constData()),
+                                       size_t(utf8.size()), !padded)
+                .get(root))
             return std::nullopt;
     }
     return JsonValue(std::move(document), &root);

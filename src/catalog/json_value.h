@@ -24,7 +24,8 @@ public:
 
     JsonValue() = default; // absent
 
-    // Parses UTF-8 text; nullopt when it is not valid JSON (invalid UTF-8 included).
+    // Parses UTF-8 text; nullopt when it is not valid JSON (invalid UTF-8 included). The text is
+    // read in place when its buffer has the parser's padding spare after it, else copied once.
     static std::optional<JsonValue> parse(const QByteArray &utf8);
 
     Kind kind() const;

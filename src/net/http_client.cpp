@@ -1,47 +1,60 @@
 #include "net/http_client.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QStringDecoder>
-#include <QCoroNetworkReply>
+#include "net/curl_transfer.h"
 
-#include <memory>
+#include <QCoreApplication>
+#include <QStringDecoder>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroFuture>
+
+#include <bit>
+#include <cstring>
+#include <mutex>
 
 #include <simdjson.h>
 
 namespace http {
 namespace {
 
-enum class Method { Get, Post };
+// Transfers wait as long as their server does, so they get threads of their own rather than the
+// shared pool's two, which decoding needs.
+QThreadPool *g_pool = nullptr;
 
-QCoro::Task<HttpResponse> send(Method method, QUrl url, HttpHeaders headers, QByteArray body)
+void cerrar()
 {
-    // A fresh manager per request: a fresh connection, nothing shared between requests.
-    auto manager = std::make_unique<QNetworkAccessManager>();
-    manager->setTransferTimeout(0);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(0);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         method == Method::Get ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                               : QNetworkRequest::ManualRedirectPolicy);
-    for (const auto &[name, value] : headers)
-        request.setRawHeader(name, value);
-
-    std::unique_ptr<QNetworkReply> reply(method == Method::Get ? manager->get(request)
-                                                               : manager->post(request, body));
-    co_await qCoro(reply.get()).waitForFinished();
-
-    HttpResponse response;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        response.error = reply->errorString();
-        co_return response;
+    curl_transfer::abortAll(true);
+    if (g_pool) {
+        g_pool->waitForDone();
+        delete g_pool;
+        g_pool = nullptr;
     }
-    response.statusArrived = true;
-    response.status = status.toInt();
-    response.contentType = reply->rawHeader("Content-Type");
-    response.body = reply->readAll();
+}
+
+QThreadPool *pool()
+{
+    static std::once_flag creado;
+    std::call_once(creado, [] {
+        g_pool = new QThreadPool;
+        g_pool->setMaxThreadCount(64);
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            // Quitting ends what is under way; the application object's teardown then waits for
+            // the workers (post routines run before Qt waits for its own pools).
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { curl_transfer::abortAll(false); });
+            qAddPostRoutine(cerrar);
+        }
+    });
+    return g_pool;
+}
+
+QCoro::Task<HttpResponse> send(curl_transfer::Peticion peticion)
+{
+    QThreadPool *workers = pool();
+    if (!workers)
+        co_return HttpResponse{false, 0, {}, {}, QStringLiteral("the application is closing")};
+    // The future is a named local: g++ 12 destroys some temporaries of a co_await operand twice.
+    auto future = QtConcurrent::run(workers, curl_transfer::run, std::move(peticion));
+    HttpResponse response = co_await future;
     co_return response;
 }
 
@@ -68,37 +81,115 @@ bool isJsonMediaType(const QByteArray &contentType)
     return type == "application/json" || type.endsWith("+json");
 }
 
-} // namespace
-
-QCoro::Task<HttpResponse> get(QUrl url)
+// Each Latin-1 byte is one code point: bytes below 0x80 stay, the rest become two bytes. A scan
+// counts the bytes that widen; then one pass, from the last byte to the first, widens the buffer in
+// place (each byte is read before its slot is written), so a body no one else holds is never copied.
+QByteArray latin1ToUtf8(QByteArray body)
 {
-    return send(Method::Get, std::move(url), {}, {});
+    constexpr quint64 kHighBits = 0x8080808080808080ull;
+    const qsizetype n = body.size();
+    const char *in = body.constData();
+    qsizetype high = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, in + i, 8);
+        high += std::popcount(word & kHighBits);
+    }
+    for (; i < n; ++i)
+        high += static_cast<unsigned char>(in[i]) >> 7;
+    if (high == 0)
+        return body; // plain ASCII is already UTF-8
+    QByteArray out;
+    if (body.isDetached()) {
+        out = std::move(body);
+        out.reserve(n + high + curl_transfer::kParserPadding);
+    } else {
+        out.reserve(n + high + curl_transfer::kParserPadding);
+        out.append(body); // held elsewhere too: copied once, into room for the wider text
+        body = QByteArray();
+    }
+    out.resize(n + high);
+    auto *bytes = reinterpret_cast<unsigned char *>(out.data());
+    qsizetype o = n + high; // one past the next byte to write
+    for (i = n; i > 0;) {
+        quint64 word;
+        if (i >= 8 && (std::memcpy(&word, bytes + i - 8, 8), (word & kHighBits) == 0)) {
+            // Eight ASCII bytes move as one word; the slots written were all read already.
+            std::memcpy(bytes + o - 8, &word, 8);
+            i -= 8;
+            o -= 8;
+            continue;
+        }
+        const unsigned char c = bytes[--i];
+        if (c < 0x80) {
+            bytes[--o] = c;
+        } else {
+            bytes[--o] = 0x80 | (c & 0x3F);
+            bytes[--o] = 0xC0 | (c >> 6);
+        }
+    }
+    return out;
 }
 
-QCoro::Task<HttpResponse> post(QUrl url, HttpHeaders headers, QByteArray body)
+enum class Charset { Utf8, Latin1, Ascii, Other };
+
+Charset charsetKind(const QByteArray &name)
 {
-    return send(Method::Post, std::move(url), std::move(headers), std::move(body));
+    if (name == "utf-8" || name == "utf8")
+        return Charset::Utf8;
+    if (name == "us-ascii" || name == "ascii")
+        return Charset::Ascii;
+    if (name.startsWith("utf-16") || name.startsWith("utf-32"))
+        return Charset::Other;
+    // Latin-1 by any of its names, and any charset not recognised.
+    return Charset::Latin1;
+}
+
+} // namespace
+
+QCoro::Task<HttpResponse> get(QUrl url, qsizetype cap)
+{
+    return send({std::move(url), false, {}, {}, cap});
+}
+
+QCoro::Task<HttpResponse> post(QUrl url, HttpHeaders headers, QByteArray body, qsizetype cap)
+{
+    return send({std::move(url), true, std::move(headers), std::move(body), cap});
 }
 
 std::optional<QByteArray> bodyAsUtf8(const HttpResponse &response)
 {
+    HttpResponse copy = response; // shares the body's bytes
+    return bodyAsUtf8(std::move(copy));
+}
+
+std::optional<QByteArray> bodyAsUtf8(HttpResponse &&response)
+{
+    QByteArray body = std::move(response.body); // released when this returns
     QByteArray charset = charsetOf(response.contentType);
     if (charset.isEmpty())
         charset = isJsonMediaType(response.contentType) ? "utf-8" : "iso-8859-1";
 
-    if (charset == "utf-8" || charset == "utf8") {
-        // Validate in place (SIMD, no decoded copy): the parsers read UTF-8 bytes directly.
-        if (!simdjson::validate_utf8(response.body.constData(), size_t(response.body.size())))
+    switch (charsetKind(charset)) {
+    case Charset::Utf8:
+        // Validated in place (SIMD, no decoded copy): the parser reads the received bytes directly.
+        if (!simdjson::validate_utf8(body.constData(), size_t(body.size())))
             return std::nullopt;
-        return response.body;
+        return body;
+    case Charset::Ascii:
+        for (const char c : std::as_const(body))
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return std::nullopt;
+        return body;
+    case Charset::Latin1:
+        return latin1ToUtf8(std::move(body));
+    case Charset::Other:
+        break;
     }
-    if (charset == "iso-8859-1" || charset == "latin1" || charset == "latin-1" || charset == "us-ascii")
-        return QString::fromLatin1(response.body).toUtf8();
-
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid())
-        return std::nullopt;
-    const QString text = decoder.decode(response.body);
+        return latin1ToUtf8(std::move(body));
+    const QString text = decoder.decode(body);
     if (decoder.hasError())
         return std::nullopt;
     return text.toUtf8();

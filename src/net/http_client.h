@@ -9,28 +9,42 @@
 
 #include <optional>
 
-// One HTTP exchange, as the screens judge it. `statusArrived` is false when the request failed before
-// a status line came back (refused connection, name lookup, TLS failure).
+// One HTTP exchange, as the screens judge it. `statusArrived` is true only for a whole exchange: status
+// line, headers and the complete body within the size cap. Every failure (refused connection, name
+// lookup, TLS, a redirect to a scheme not allowed, a connection lost or reset in the middle of the
+// body, a body cut short of its declared length, a body over the cap) leaves it false, with status 0,
+// an empty body and the reason in `error`.
 struct HttpResponse {
     bool statusArrived = false;
     int status = 0;
     QByteArray contentType; // raw "Content-Type" header, empty when absent
     QByteArray body;
-    QString error;          // transport error text when no status arrived
+    QString error;          // why the exchange failed, when it did
 };
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
 namespace http {
 
-// Every request runs on a fresh client (its own connection pool), with no time limit.
-// GET follows redirects; POST does not, so a 3xx reaches the caller as the status it is.
-QCoro::Task<HttpResponse> get(QUrl url);
-QCoro::Task<HttpResponse> post(QUrl url, HttpHeaders headers, QByteArray body);
+// Largest body accepted, by kind of document; a larger one is that request's failure. Lists hold
+// 200,000 titles with room to spare.
+inline constexpr qsizetype kShortReplyCap = qsizetype(1) << 20; // sign-in reply, server configuration
+inline constexpr qsizetype kListCap = qsizetype(256) << 20;     // catalog lists, channels, recordings
+
+// Every request runs on a fresh connection, closed after it, on a worker thread (the UI thread only
+// awaits it), with no time limit and never re-sent. TLS is verified against the system's
+// certificates. GET follows redirects, never from https to http; POST does not, so a 3xx reaches the
+// caller as the status it is. The body streams into one buffer that the JSON parser reads in place.
+// Transfers still under way when the application quits are ended, so a stalled server never holds
+// the exit.
+QCoro::Task<HttpResponse> get(QUrl url, qsizetype cap = kListCap);
+QCoro::Task<HttpResponse> post(QUrl url, HttpHeaders headers, QByteArray body, qsizetype cap = kShortReplyCap);
 
 // The body as UTF-8 bytes, decoded by the charset the "Content-Type" names: a JSON type without a
-// charset is UTF-8, no charset at all is Latin-1. nullopt when the body is not valid in that
-// encoding or the charset is unknown.
+// charset is UTF-8, no charset at all (or one not recognised) is Latin-1. nullopt when the body is not
+// valid in that encoding. UTF-8 is validated in place and handed back without a copy; Latin-1 is
+// converted in one pass. The rvalue form releases the response's body as soon as it is converted.
 std::optional<QByteArray> bodyAsUtf8(const HttpResponse &response);
+std::optional<QByteArray> bodyAsUtf8(HttpResponse &&response);
 
 } // namespace http

@@ -1,6 +1,7 @@
 #include "screens/login_screen.h"
 
 #include "app/navigator.h"
+#include "catalog/decodificar.h"
 #include "catalog/json_value.h"
 #include "net/http_client.h"
 #include "net/json_writer.h"
@@ -18,15 +19,9 @@ struct Resultado {
     QString mensajeError;
 };
 
-Resultado juzgar(const HttpResponse &response)
+// What the decoded 200 reply says (nullopt: it was not JSON in its charset).
+Resultado juzgar(const std::optional<JsonValue> &reply)
 {
-    if (!response.statusArrived)
-        return {false, {}, kErrorConexion};
-    if (response.status != 200)
-        return {false, {}, QStringLiteral("Error del servidor (%1)").arg(response.status)};
-
-    const std::optional<QByteArray> text = http::bodyAsUtf8(response);
-    const std::optional<JsonValue> reply = text ? JsonValue::parse(*text) : std::nullopt;
     if (!reply || !reply->isObject())
         return {false, {}, kErrorConexion};
 
@@ -111,11 +106,20 @@ QCoro::Task<> LoginScreenState::_iniciarSesion()
     headers.append({QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")});
     const QUrl url(settings::signInServerUrl() + QStringLiteral("/api/login_app.php"));
     // (kept out of the co_await expression: g++ 12 miscompiles temporaries of initializer lists there)
-    const HttpResponse response = co_await http::post(url, headers, body);
+    const HttpResponse response = co_await http::post(url, headers, body, http::kShortReplyCap);
 
     if (!sigueMostrada(self))
         co_return;
-    const Resultado resultado = juzgar(response);
+    Resultado resultado{false, {}, kErrorConexion};
+    if (response.statusArrived && response.status != 200) {
+        resultado.mensajeError = QStringLiteral("Error del servidor (%1)").arg(response.status);
+    } else if (response.statusArrived) {
+        // Decoded off the UI thread when big, like the catalog lists: a hostile reply cannot freeze it.
+        const std::optional<JsonValue> reply = co_await decodificar::documento(response);
+        if (!sigueMostrada(self))
+            co_return;
+        resultado = juzgar(reply);
+    }
     if (resultado.exito)
         navegador()->replace(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{resultado.nombreUsuario}));
     else

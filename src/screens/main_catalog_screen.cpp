@@ -97,7 +97,7 @@ QCoro::Task<> MainCatalogScreenState::cargarTodoElSistema()
     const QUrl urlConfig(servidor + QStringLiteral("/config.php"));
     const QUrl urlSeries(servidor + QStringLiteral("/series.json"));
     const QUrl urlPeliculas(servidor + QStringLiteral("/pelisapp.json"));
-    const HttpResponse config = co_await http::get(urlConfig);
+    const HttpResponse config = co_await http::get(urlConfig, http::kShortReplyCap);
     if (!config.statusArrived)
         co_return detener();
     if (config.status == 200) {

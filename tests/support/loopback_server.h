@@ -34,6 +34,8 @@ public:
     bool listenTls();
 
     QString origin() const;
+    // The self-signed certificate of listenTls(), for a client told to trust it.
+    QString certificateFile() const { return m_tlsDir + QStringLiteral("/cert.pem"); }
     quint16 port() const;
 
     // Answer for a path (exact, without query). Unknown paths get 404.
