@@ -32,6 +32,15 @@ int main(int argc, char *argv[])
         QObject::connect(state, &MainCatalogScreenState::cargandoChanged, state,
                          [state, seccion] { state->seleccionarVista(seccion); });
     }
+    // CATALOG_PREVIEW_ABRIR=pelicula:N or serie:N opens that title's detail screen once loaded.
+    if (const QList<QByteArray> abrir = qgetenv("CATALOG_PREVIEW_ABRIR").split(':'); abrir.size() == 2) {
+        MainCatalogScreenState *state = screen.get();
+        const bool serie = abrir[0] == "serie";
+        const int fila = abrir[1].toInt();
+        QObject::connect(state, &MainCatalogScreenState::cargandoChanged, state, [state, serie, fila] {
+            serie ? state->abrirSerie(fila) : state->abrirPelicula(fila);
+        });
+    }
     navigator.push(std::move(screen));
     return app.exec();
 }

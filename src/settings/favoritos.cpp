@@ -1,0 +1,150 @@
+#include "settings/favoritos.h"
+
+#include "platform/platform.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
+namespace favoritos {
+namespace {
+
+// One thread, so requests run in the order they were made. Waited for at exit: a toggle that has
+// started still lands on disk.
+QThreadPool &trabajador()
+{
+    static QThreadPool pool;
+    static const bool configurado = [] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
+    (void)configurado;
+    return pool;
+}
+
+// On Linux the store is a file; elsewhere (the Windows registry) it has no file of its own.
+bool guardadoEnArchivo(const QSettings &store)
+{
+    const QFileInfo info(store.fileName());
+    return info.isAbsolute() && info.dir().exists();
+}
+
+QString rutaDelCandado(const QSettings &store)
+{
+    if (guardadoEnArchivo(store))
+        return store.fileName() + QStringLiteral(".favoritos.lock");
+    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(carpeta);
+    return QDir(carpeta).filePath(QStringLiteral("favoritos.lock"));
+}
+
+// Another copy of the app holds the lock for a few milliseconds per request; QLockFile's own wait
+// sleeps 100 ms and more between tries, so poll briefly instead.
+bool tomar(QLockFile &candado)
+{
+    const QDeadlineTimer plazo(10'000);
+    while (!candado.tryLock(0)) {
+        if (candado.error() != QLockFile::LockFailedError || plazo.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// The list as it is on disk now. QSettings keeps a parsed copy of each file per process and trusts
+// it while size and modification time look unchanged, which hides a write made by another process
+// within the same clock tick and reports a damaged file as fine after its first read; so the file
+// is parsed afresh from a private copy each time.
+std::optional<QStringList> leer(QSettings &store)
+{
+    const QString clave = QString::fromLatin1(kClavePreferencias);
+    if (!guardadoEnArchivo(store)) {
+        store.sync();
+        if (store.status() != QSettings::NoError)
+            return std::nullopt;
+        return store.value(clave).toStringList();
+    }
+    QFile archivo(store.fileName());
+    if (!archivo.exists())
+        return QStringList();
+    if (!archivo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray contenido = archivo.readAll();
+    if (archivo.error() != QFile::NoError)
+        return std::nullopt;
+    QTemporaryFile copia(QDir::temp().filePath(QStringLiteral("velorix-favoritos-XXXXXX.conf")));
+    if (!copia.open() || copia.write(contenido) != contenido.size() || !copia.flush())
+        return std::nullopt;
+    const QSettings leido(copia.fileName(), QSettings::IniFormat);
+    if (leido.status() != QSettings::NoError)
+        return std::nullopt;
+    return leido.value(clave).toStringList();
+}
+
+struct Sesion {
+    std::unique_ptr<QSettings> store = platform::preferencesStore();
+    QLockFile candado{rutaDelCandado(*store)};
+    bool tomado = tomar(candado);
+};
+
+std::optional<QStringList> leerLista()
+{
+    Sesion sesion;
+    if (!sesion.tomado)
+        return std::nullopt;
+    return leer(*sesion.store);
+}
+
+std::optional<bool> comprobarAhora(const QString &clave)
+{
+    const std::optional<QStringList> actual = leerLista();
+    if (!actual)
+        return std::nullopt;
+    return actual->contains(clave);
+}
+
+std::optional<bool> conmutarAhora(const QString &clave)
+{
+    Sesion sesion;
+    if (!sesion.tomado)
+        return std::nullopt;
+    std::optional<QStringList> lista = leer(*sesion.store);
+    if (!lista)
+        return std::nullopt;
+    const qsizetype posicion = lista->indexOf(clave);
+    if (posicion >= 0)
+        lista->removeAt(posicion);
+    else
+        lista->append(clave);
+    sesion.store->setValue(QString::fromLatin1(kClavePreferencias), *lista);
+    sesion.store->sync(); // a failed write is not reported to the screen
+    return lista->contains(clave);
+}
+
+} // namespace
+
+QFuture<std::optional<bool>> comprobar(const QString &clave)
+{
+    return QtConcurrent::run(&trabajador(), comprobarAhora, clave);
+}
+
+QFuture<std::optional<bool>> conmutar(const QString &clave)
+{
+    return QtConcurrent::run(&trabajador(), conmutarAhora, clave);
+}
+
+QFuture<std::optional<QStringList>> lista()
+{
+    return QtConcurrent::run(&trabajador(), leerLista);
+}
+
+} // namespace favoritos
