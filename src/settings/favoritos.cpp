@@ -10,25 +10,48 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QCoreApplication>
+#include <QPromise>
 
 #include <memory>
 
 namespace favoritos {
 namespace {
 
-// One thread, so requests run in the order they were made. Waited for at exit: a toggle that has
-// started still lands on disk.
-QThreadPool &trabajador()
+// One thread with its own event queue runs the requests in the order they were posted. (A thread
+// pool would not do: a caller waiting on a queued task's future runs it at once, ahead of the rest.)
+// At exit the queue is worked off first, so a toggle that has started still lands on disk.
+QObject *trabajador()
 {
-    static QThreadPool pool;
-    static const bool configurado = [] {
-        pool.setMaxThreadCount(1);
-        return true;
+    static QThread hilo;
+    static QObject *receptor = [] {
+        auto *objeto = new QObject;
+        objeto->moveToThread(&hilo);
+        hilo.setObjectName(QStringLiteral("favoritos"));
+        hilo.start();
+        qAddPostRoutine([] {
+            QMetaObject::invokeMethod(receptor, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+            hilo.wait();
+        });
+        return objeto;
     }();
-    (void)configurado;
-    return pool;
+    return receptor;
+}
+
+template <typename T, typename Fn>
+QFuture<T> encolar(Fn trabajo)
+{
+    auto promesa = std::make_shared<QPromise<T>>();
+    QFuture<T> futuro = promesa->future();
+    promesa->start();
+    QMetaObject::invokeMethod(
+        trabajador(),
+        [promesa, trabajo = std::move(trabajo)] {
+            promesa->addResult(trabajo());
+            promesa->finish();
+        },
+        Qt::QueuedConnection);
+    return futuro;
 }
 
 // On Linux the store is a file; elsewhere (the Windows registry) it has no file of its own.
@@ -94,6 +117,8 @@ struct Sesion {
     std::unique_ptr<QSettings> store = platform::preferencesStore();
     QLockFile candado{rutaDelCandado(*store)};
     bool tomado = tomar(candado);
+    // The store's own final sync happens before the lock is given back.
+    ~Sesion() { store.reset(); }
 };
 
 std::optional<QStringList> leerLista()
@@ -134,17 +159,17 @@ std::optional<bool> conmutarAhora(const QString &clave)
 
 QFuture<std::optional<bool>> comprobar(const QString &clave)
 {
-    return QtConcurrent::run(&trabajador(), comprobarAhora, clave);
+    return encolar<std::optional<bool>>([clave] { return comprobarAhora(clave); });
 }
 
 QFuture<std::optional<bool>> conmutar(const QString &clave)
 {
-    return QtConcurrent::run(&trabajador(), conmutarAhora, clave);
+    return encolar<std::optional<bool>>([clave] { return conmutarAhora(clave); });
 }
 
 QFuture<std::optional<QStringList>> lista()
 {
-    return QtConcurrent::run(&trabajador(), leerLista);
+    return encolar<std::optional<QStringList>>(leerLista);
 }
 
 } // namespace favoritos
