@@ -3,6 +3,7 @@
 // CATALOG_PREVIEW_SIZE=WxH sizes the window.
 #include "app/navigator.h"
 #include "app/velorix_app.h"
+#include "platform/platform.h"
 #include "screens/main_catalog_screen.h"
 
 #include <QGuiApplication>
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
+    platform::registerServices(); // the favourites star reads the app's own preferences store
     registerQmlTypes();
     Navigator navigator;
     QQmlApplicationEngine engine;
