@@ -2,16 +2,16 @@
 
 #include "platform/platform.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPromise>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
-#include <QCoreApplication>
-#include <QPromise>
 
 #include <memory>
 
@@ -23,15 +23,16 @@ namespace {
 // At exit the queue is worked off first, so a toggle that has started still lands on disk.
 QObject *trabajador()
 {
-    static QThread hilo;
+    // Never deleted: the thread ends in the post routine, and a process that skips it just stops.
+    static QThread *hilo = new QThread;
     static QObject *receptor = [] {
         auto *objeto = new QObject;
-        objeto->moveToThread(&hilo);
-        hilo.setObjectName(QStringLiteral("favoritos"));
-        hilo.start();
+        objeto->moveToThread(hilo);
+        hilo->setObjectName(QStringLiteral("favoritos"));
+        hilo->start();
         qAddPostRoutine([] {
             QMetaObject::invokeMethod(receptor, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
-            hilo.wait();
+            hilo->wait();
         });
         return objeto;
     }();
@@ -121,12 +122,11 @@ struct Sesion {
     ~Sesion() { store.reset(); }
 };
 
+// Reads need no lock: QSettings replaces the file by a rename, so a reader sees a whole file.
 std::optional<QStringList> leerLista()
 {
-    Sesion sesion;
-    if (!sesion.tomado)
-        return std::nullopt;
-    return leer(*sesion.store);
+    const std::unique_ptr<QSettings> store = platform::preferencesStore();
+    return leer(*store);
 }
 
 std::optional<bool> comprobarAhora(const QString &clave)

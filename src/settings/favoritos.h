@@ -11,7 +11,7 @@
 //
 // Every request runs on one worker thread, one after another in the order made, so a toggle asked
 // for after a check sees the list as the check left it, and the UI thread never waits on the disk.
-// Each request holds a lock file beside the store around "read from disk, change, write", so two
+// Each toggle holds a lock file beside the store around "read from disk, change, write", so two
 // running copies of the app never lose each other's marks. A store that cannot be read (a damaged
 // file, for one) is never written: the request gives nullopt and changes nothing.
 namespace favoritos {

@@ -78,7 +78,7 @@ class TestDetailViews : public QObject {
         State *raw = state.get();
         QSignalSpy resuelto(raw, &DetalleConFavoritoState::favoritoResuelto);
         navigator->push(std::move(state));
-        if (!resuelto.wait(5000) || !QTest::qWaitFor([&] { return item("bloqueDetalles"); }, 5000))
+        if (!QTest::qWaitFor([&] { return resuelto.count() > 0 && item("bloqueDetalles") && window->width() == ancho; }, 5000))
             return nullptr;
         window->grabWindow(); // runs the pending polish (layouts)
         return raw;
@@ -138,9 +138,14 @@ private slots:
             QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe(kSerie), kCorreccion}, ancho));
         else
             QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'titulo': 'Nazca'}"), kCorreccion}, ancho));
-        const QRectF poster = item("bloquePoster")->mapRectToScene(item("bloquePoster")->boundingRect());
-        const QRectF detalles = item("bloqueDetalles")->mapRectToScene(item("bloqueDetalles")->boundingRect());
         const int margen = serie ? 20 : 25;
+        const auto caja = [&](const char *nombre) {
+            window->grabWindow(); // lays out what a resize left pending
+            return item(nombre)->mapRectToScene(item(nombre)->boundingRect());
+        };
+        QTRY_COMPARE(caja("bloqueDetalles").right(), qreal(ancho - margen));
+        const QRectF poster = caja("bloquePoster");
+        const QRectF detalles = caja("bloqueDetalles");
         QCOMPARE(poster.left(), qreal(margen));
         if (lado) {
             QCOMPARE(detalles.left(), poster.right() + (serie ? 25 : 30));
@@ -149,7 +154,6 @@ private slots:
             QCOMPARE(detalles.left(), poster.left());
             QCOMPARE(detalles.top(), poster.bottom() + 25);
         }
-        QCOMPARE(detalles.right(), qreal(ancho - margen));
     }
 
     // The star through the view: its name says what a press will do, its state is exposed, and
@@ -164,7 +168,7 @@ private slots:
         QVERIFY(!iface->state().checked);
         QSignalSpy resuelto(estado, &DetalleConFavoritoState::favoritoResuelto);
         pulsar(estrella);
-        QVERIFY(resuelto.wait(5000));
+        QTRY_COMPARE(resuelto.count(), 1);
         QVERIFY(estado->esFavorito());
         QCOMPARE(nombreAccesible(estrella), QStringLiteral("Quitar de favoritos"));
         QVERIFY(iface->state().checked);
