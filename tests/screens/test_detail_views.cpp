@@ -225,6 +225,33 @@ private slots:
         QCOMPARE(player->urlVideo(), QString());
     }
 
+    // What can be pressed shows a hand cursor and a highlight under the pointer.
+    void respuestaAlPasar_data()
+    {
+        QTest::addColumn<bool>("serie");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("movie star") << false << "botonFavorito";
+        QTest::newRow("play button") << false << "botonReproducir";
+        QTest::newRow("series star") << true << "botonFavorito";
+        QTest::newRow("episode card") << true << "episodio0";
+    }
+    void respuestaAlPasar()
+    {
+        QFETCH(bool, serie);
+        QFETCH(QString, control);
+        if (serie)
+            QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe(kSerie), kCorreccion}));
+        else
+            QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'titulo': 'Nazca'}"), kCorreccion}));
+        QQuickItem *objetivo = item(control);
+        QVERIFY(objetivo);
+        QVERIFY(!objetivo->property("hovered").toBool());
+        const QPointF centro = objetivo->mapToScene(QPointF(objetivo->width() / 2, objetivo->height() / 2));
+        QTest::mouseMove(window, centro.toPoint());
+        QTRY_VERIFY(objetivo->property("hovered").toBool());
+        QTRY_COMPARE(window->cursor().shape(), Qt::PointingHandCursor);
+    }
+
     // A series without seasons: no chooser, a count of 0 and the empty text.
     void serieSinTemporadas()
     {

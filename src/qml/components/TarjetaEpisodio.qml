@@ -23,7 +23,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 4
-        color: tarjeta.down ? "#FF2E2E2E" : tarjeta.hovered ? "#FF262626" : Theme.tarjeta
+        color: tarjeta.down ? "#FF333333" : tarjeta.hovered ? "#FF2A2A2A" : Theme.tarjeta
         border.width: tarjeta.visualFocus ? 2 : 0
         border.color: Theme.acento
     }
