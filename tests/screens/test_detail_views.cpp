@@ -78,10 +78,14 @@ class TestDetailViews : public QObject {
         State *raw = state.get();
         QSignalSpy resuelto(raw, &DetalleConFavoritoState::favoritoResuelto);
         navigator->push(std::move(state));
-        if (!QTest::qWaitFor([&] { return resuelto.count() > 0 && item("bloqueDetalles") && window->width() == ancho; }, 5000))
-            return nullptr;
-        window->grabWindow(); // runs the pending polish (layouts)
-        return raw;
+        // Settled: the check is done and the page is laid out at the new width (a resize is
+        // applied over a few frames; grabbing one runs the pending layout).
+        const auto asentada = [&] {
+            window->grabWindow();
+            QQuickItem *cuerpo = item("cuerpo");
+            return resuelto.count() > 0 && cuerpo && item("bloqueDetalles") && cuerpo->width() == ancho;
+        };
+        return QTest::qWaitFor(asentada, 5000) ? raw : nullptr;
     }
 
     void pulsar(QQuickItem *target)
@@ -247,7 +251,10 @@ private slots:
         QVERIFY(objetivo);
         QVERIFY(!objetivo->property("hovered").toBool());
         const QPointF centro = objetivo->mapToScene(QPointF(objetivo->width() / 2, objetivo->height() / 2));
+        // From outside the control, then over it: a real move, wherever the pointer was left.
+        QTest::mouseMove(window, QPoint(1, window->height() - 2));
         QTest::mouseMove(window, centro.toPoint());
+        QTest::mouseMove(window, centro.toPoint() + QPoint(1, 1));
         QTRY_VERIFY(objetivo->property("hovered").toBool());
         QTRY_COMPARE(window->cursor().shape(), Qt::PointingHandCursor);
     }

@@ -14,7 +14,6 @@ AbstractButton {
     implicitHeight: tamano + 18
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
-    checkable: false
     Accessible.role: Accessible.CheckBox
     Accessible.name: accion
     Accessible.checkable: true
