@@ -24,9 +24,12 @@ QCoro::Task<> DetalleConFavoritoState::_comprobarFavorito()
 {
     QPointer<DetalleConFavoritoState> self(this);
     auto pendiente = favoritos::comprobar(m_favKey);
-    const std::optional<bool> resultado = co_await pendiente;
-    if (sigueMostrada(self))
-        self->aplicar(resultado);
+    const std::optional<bool> enLista = co_await pendiente;
+    if (!sigueMostrada(self))
+        co_return;
+    if (enLista) // an unreadable store leaves the star outlined
+        self->setEsFavorito(*enLista);
+    emit self->favoritoResuelto();
 }
 
 QCoro::Task<> DetalleConFavoritoState::_conmutarFavorito()
@@ -34,19 +37,20 @@ QCoro::Task<> DetalleConFavoritoState::_conmutarFavorito()
     QPointer<DetalleConFavoritoState> self(this);
     // Queued behind the check and any earlier toggle, so it reads the list as they left it.
     auto pendiente = favoritos::conmutar(m_favKey);
-    const std::optional<bool> resultado = co_await pendiente;
-    if (sigueMostrada(self))
-        self->aplicar(resultado);
+    const bool hecho = co_await pendiente;
+    if (!sigueMostrada(self))
+        co_return;
+    // Flipped, not read back: each completed toggle changes the star once, so quick taps end with
+    // the star and the list in agreement. A toggle that changed nothing leaves it as it was.
+    if (hecho)
+        self->setEsFavorito(!self->m_esFavorito);
+    emit self->favoritoResuelto();
 }
 
-// The star shows what the list holds after the request, so it agrees with the list even when the
-// key was there twice or another running copy of the app changed it meanwhile. An unreadable store
-// leaves the star as it was.
-void DetalleConFavoritoState::aplicar(std::optional<bool> resultado)
+void DetalleConFavoritoState::setEsFavorito(bool value)
 {
-    if (resultado && *resultado != m_esFavorito) {
-        m_esFavorito = *resultado;
-        emit esFavoritoChanged();
-    }
-    emit favoritoResuelto();
+    if (value == m_esFavorito)
+        return;
+    m_esFavorito = value;
+    emit esFavoritoChanged();
 }

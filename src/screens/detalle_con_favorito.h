@@ -21,7 +21,7 @@ public:
 
     // Reads the list and fills the star when it holds favKey. Started once, as the screen opens.
     QCoro::Task<> _comprobarFavorito();
-    // Adds or removes favKey; the star shows what was written once the write has completed.
+    // Adds or removes favKey; the star flips once the write has completed.
     QCoro::Task<> _conmutarFavorito();
     // The star button.
     Q_INVOKABLE void conmutarFavorito();
@@ -35,7 +35,7 @@ protected:
     void alMostrar() override;
 
 private:
-    void aplicar(std::optional<bool> resultado);
+    void setEsFavorito(bool value);
 
     const QString m_favKey;
     bool m_esFavorito = false;

@@ -114,6 +114,14 @@ std::optional<QStringList> leer(QSettings &store)
     return leido.value(clave).toStringList();
 }
 
+// The list a failed write was meant to store: the store's view for the rest of the run, until a
+// write succeeds. Only the worker thread touches it.
+std::optional<QStringList> &vistaNoGuardada()
+{
+    static std::optional<QStringList> vista;
+    return vista;
+}
+
 struct Sesion {
     std::unique_ptr<QSettings> store = platform::preferencesStore();
     QLockFile candado{rutaDelCandado(*store)};
@@ -125,6 +133,8 @@ struct Sesion {
 // Reads need no lock: QSettings replaces the file by a rename, so a reader sees a whole file.
 std::optional<QStringList> leerLista()
 {
+    if (vistaNoGuardada())
+        return vistaNoGuardada();
     const std::unique_ptr<QSettings> store = platform::preferencesStore();
     return leer(*store);
 }
@@ -137,22 +147,26 @@ std::optional<bool> comprobarAhora(const QString &clave)
     return actual->contains(clave);
 }
 
-std::optional<bool> conmutarAhora(const QString &clave)
+bool conmutarAhora(const QString &clave)
 {
     Sesion sesion;
     if (!sesion.tomado)
-        return std::nullopt;
-    std::optional<QStringList> lista = leer(*sesion.store);
+        return false;
+    std::optional<QStringList> lista = vistaNoGuardada() ? vistaNoGuardada() : leer(*sesion.store);
     if (!lista)
-        return std::nullopt;
+        return false;
     const qsizetype posicion = lista->indexOf(clave);
     if (posicion >= 0)
         lista->removeAt(posicion);
     else
         lista->append(clave);
     sesion.store->setValue(QString::fromLatin1(kClavePreferencias), *lista);
-    sesion.store->sync(); // a failed write is not reported to the screen
-    return lista->contains(clave);
+    sesion.store->sync();
+    if (sesion.store->status() == QSettings::NoError)
+        vistaNoGuardada().reset();
+    else
+        vistaNoGuardada() = *lista; // not reported to the screen: the change holds for this run
+    return true;
 }
 
 } // namespace
@@ -162,9 +176,9 @@ QFuture<std::optional<bool>> comprobar(const QString &clave)
     return encolar<std::optional<bool>>([clave] { return comprobarAhora(clave); });
 }
 
-QFuture<std::optional<bool>> conmutar(const QString &clave)
+QFuture<bool> conmutar(const QString &clave)
 {
-    return encolar<std::optional<bool>>([clave] { return conmutarAhora(clave); });
+    return encolar<bool>([clave] { return conmutarAhora(clave); });
 }
 
 QFuture<std::optional<QStringList>> lista()

@@ -103,10 +103,10 @@ private slots:
         QTest::newRow("id 7 as number and as text share a mark")
             << QByteArray() << QByteArray("{'id': 7}") << false << 1
             << QByteArray("{'id': '7'}") << false << true << true << QStringList{"pelicula_7"};
-        // The star shows what the list holds: one copy is left, so it stays filled.
+        // The star flips: outlined after the toggle, filled again on the next opening (a copy is left).
         QTest::newRow("a key held twice is removed once")
             << QByteArray("[General]\nfavoritos_v1=pelicula_3, serie_1, pelicula_3\n") << QByteArray("{'id': 3}") << false << 1
-            << QByteArray("{'id': 3}") << false << true << true << QStringList{"serie_1", "pelicula_3"};
+            << QByteArray("{'id': 3}") << false << false << true << QStringList{"serie_1", "pelicula_3"};
         QTest::newRow("double toggle ends where it began")
             << QByteArray("[General]\nfavoritos_v1=serie_1\n") << QByteArray("{'id': 9}") << false << 2
             << QByteArray("{'id': 9}") << false << false << false << QStringList{"serie_1"};
@@ -193,6 +193,33 @@ private slots:
             perdidas += !lista.contains(QStringLiteral("pelicula_%1").arg(i)) + !lista.contains(QStringLiteral("serie_%1").arg(i));
         QCOMPARE(perdidas, 0);
         QCOMPARE(lista.size(), 2 * n);
+    }
+
+    // A write the store reports as failed (its folder cannot be made): the star flips all the same,
+    // and the list meant to be written is what this run sees until a write succeeds. Runs last: it
+    // leaves that view behind until its own final toggle.
+    void escrituraFallidaSeIgnora()
+    {
+        const QString carpeta = QFileInfo(rutaStore()).absolutePath();
+        QVERIFY(QDir(carpeta).removeRecursively());
+        QFile tapon(carpeta); // a plain file where the store's folder should be
+        QVERIFY(tapon.open(QIODevice::WriteOnly));
+        tapon.close();
+
+        DetalleConFavoritoState *estado = nullptr;
+        auto navegador = abrir("{'id': 21}", false, 1, &estado);
+        QVERIFY(estado->esFavorito());
+        navegador = abrir("{'id': 21}", false, 0, &estado);
+        QVERIFY(estado->esFavorito());
+        QCOMPARE(listaGuardada(), QStringList{"pelicula_21"});
+        QVERIFY(QFileInfo(carpeta).isFile());
+
+        // Once the store can be written again, the next toggle writes the run's view, changed.
+        QVERIFY(QFile::remove(carpeta));
+        QVERIFY(QDir().mkpath(carpeta));
+        navegador = abrir("{'id': 22}", false, 1, &estado);
+        QVERIFY(estado->esFavorito());
+        QVERIFY(leerStore().contains("pelicula_21, pelicula_22"));
     }
 };
 
