@@ -63,6 +63,24 @@ QString tituloEpisodio(const Registro &episodio)
     return QStringLiteral("Capítulo ") + texto(episodio, "episodio");
 }
 
+QString subtituloEpisodio(const Registro &episodio)
+{
+    if (episodio["episodio"].isNull())
+        return QStringLiteral("Episodio");
+    return QStringLiteral("Episodio ") + texto(episodio, "episodio");
+}
+
+QString tituloReproduccionEpisodio(const Registro &serie, const QString &temporada, const Registro &episodio)
+{
+    QString titulo;
+    if (!serie["nombre"].isNull())
+        titulo = texto(serie, "nombre") + QStringLiteral(" - ");
+    titulo += QStringLiteral("T") + temporada;
+    if (!episodio["episodio"].isNull())
+        titulo += QStringLiteral(":E") + texto(episodio, "episodio");
+    return titulo;
+}
+
 QString claveFavorito(const Registro &record, bool esSerie)
 {
     const JsonValue id = record["id"];

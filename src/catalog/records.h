@@ -28,6 +28,13 @@ std::vector<std::pair<QString, std::vector<Registro>>> temporadas(const Registro
 // (a missing number leaves the word out rather than showing "null").
 QString tituloEpisodio(const Registro &episodio);
 
+// Row subtitle of an episode: "Episodio " + text form of "episodio", or "Episodio" without one.
+QString subtituloEpisodio(const Registro &episodio);
+
+// Player title of an episode: nombre + " - T" + season key + ":E" + episodio (Las Flores - T2:E5).
+// A missing "nombre" drops "nombre - ", a missing "episodio" drops ":E…", rather than showing "null".
+QString tituloReproduccionEpisodio(const Registro &serie, const QString &temporada, const Registro &episodio);
+
 // Favourites key: "pelicula_"/"serie_" + text form of "id", or of the title key when "id" is absent.
 QString claveFavorito(const Registro &record, bool esSerie);
 

@@ -2,9 +2,11 @@
 
 #include "app/navigator.h"
 #include "catalog/records.h"
+#include "screens/movie_player_screen.h"
 
 MovieDetailScreenState::MovieDetailScreenState(MovieDetailScreen screen, QObject *parent)
-    : ScreenState(parent), m_screen(std::move(screen))
+    : DetalleConFavoritoState(registro::claveFavorito(screen.pelicula, false), parent),
+      m_screen(std::move(screen))
 {
 }
 
@@ -16,6 +18,45 @@ QUrl MovieDetailScreenState::vista() const
 QString MovieDetailScreenState::titulo() const
 {
     return registro::texto(m_screen.pelicula, "titulo", QStringLiteral("Película"));
+}
+
+QString MovieDetailScreenState::encabezado() const
+{
+    return registro::texto(m_screen.pelicula, "titulo");
+}
+
+QString MovieDetailScreenState::poster() const
+{
+    return registro::texto(m_screen.pelicula, "poster");
+}
+
+QString MovieDetailScreenState::lineaGenero() const
+{
+    if (m_screen.pelicula["genero_principal"].isNull())
+        return {};
+    QString linea = registro::texto(m_screen.pelicula, "genero_principal") + QLatin1Char(' ');
+    if (!m_screen.pelicula["anio"].isNull())
+        linea += QStringLiteral("• ") + registro::texto(m_screen.pelicula, "anio");
+    return linea;
+}
+
+QString MovieDetailScreenState::sinopsis() const
+{
+    return registro::texto(m_screen.pelicula, "descripcion", QStringLiteral("Sin descripción disponible."));
+}
+
+QString MovieDetailScreenState::urlReproduccion() const
+{
+    const QString url = registro::urlDeStream(m_screen.pelicula);
+    return m_screen.corregirUrl ? m_screen.corregirUrl(url) : url;
+}
+
+void MovieDetailScreenState::reproducir()
+{
+    Navigator *navigator = navegador();
+    if (!navigator || navigator->actual() != this)
+        return;
+    navigator->push(std::make_unique<MoviePlayerScreenState>(MoviePlayerScreen{urlReproduccion(), titulo()}));
 }
 
 void MovieDetailScreenState::volver()

@@ -2,10 +2,15 @@
 
 #include "app/navigator.h"
 #include "catalog/records.h"
+#include "screens/movie_player_screen.h"
+
+#include <QVariantMap>
 
 SeriesDetailScreenState::SeriesDetailScreenState(SeriesDetailScreen screen, QObject *parent)
-    : ScreenState(parent), m_screen(std::move(screen))
+    : DetalleConFavoritoState(registro::claveFavorito(screen.serie, true), parent),
+      m_screen(std::move(screen))
 {
+    _inicializarTemporadas();
 }
 
 QUrl SeriesDetailScreenState::vista() const
@@ -16,6 +21,74 @@ QUrl SeriesDetailScreenState::vista() const
 QString SeriesDetailScreenState::titulo() const
 {
     return registro::texto(m_screen.serie, "nombre", QStringLiteral("Detalle de Serie"));
+}
+
+QString SeriesDetailScreenState::encabezado() const
+{
+    return registro::texto(m_screen.serie, "nombre");
+}
+
+QString SeriesDetailScreenState::poster() const
+{
+    return registro::texto(m_screen.serie, "poster");
+}
+
+QString SeriesDetailScreenState::sinopsis() const
+{
+    return registro::texto(m_screen.serie, "descripcion", QStringLiteral("Sin descripción disponible."));
+}
+
+void SeriesDetailScreenState::_inicializarTemporadas()
+{
+    m_temporadas = registro::temporadas(m_screen.serie);
+    if (m_temporadas.empty())
+        return;
+    for (const auto &temporada : m_temporadas)
+        m_listaTemporadas << temporada.first;
+    _obtenerEpisodiosDeTemporada(m_listaTemporadas.constFirst());
+}
+
+void SeriesDetailScreenState::_obtenerEpisodiosDeTemporada(const QString &key)
+{
+    const auto temporada = std::find_if(m_temporadas.begin(), m_temporadas.end(),
+                                        [&](const auto &t) { return t.first == key; });
+    if (temporada == m_temporadas.end())
+        return; // the chooser offers only the keys
+    m_temporadaSeleccionada = key;
+    m_episodiosActuales = temporada->second;
+    emit temporadaSeleccionadaChanged();
+}
+
+QVariantList SeriesDetailScreenState::episodiosActuales() const
+{
+    QVariantList filas;
+    for (const Registro &episodio : m_episodiosActuales)
+        filas << QVariantMap{{QStringLiteral("titulo"), registro::tituloEpisodio(episodio)},
+                             {QStringLiteral("subtitulo"), registro::subtituloEpisodio(episodio)}};
+    return filas;
+}
+
+QString SeriesDetailScreenState::urlEpisodio(int fila) const
+{
+    if (fila < 0 || fila >= numeroEpisodios())
+        return {};
+    const QString url = registro::urlDeStream(m_episodiosActuales[fila]);
+    return m_screen.corregirUrl ? m_screen.corregirUrl(url) : url;
+}
+
+QString SeriesDetailScreenState::tituloEpisodio(int fila) const
+{
+    if (fila < 0 || fila >= numeroEpisodios())
+        return {};
+    return registro::tituloReproduccionEpisodio(m_screen.serie, m_temporadaSeleccionada, m_episodiosActuales[fila]);
+}
+
+void SeriesDetailScreenState::reproducirEpisodio(int fila)
+{
+    Navigator *navigator = navegador();
+    if (!navigator || navigator->actual() != this || fila < 0 || fila >= numeroEpisodios())
+        return;
+    navigator->push(std::make_unique<MoviePlayerScreenState>(MoviePlayerScreen{urlEpisodio(fila), tituloEpisodio(fila)}));
 }
 
 void SeriesDetailScreenState::volver()

@@ -3,6 +3,7 @@
 // CATALOG_PREVIEW_SIZE=WxH sizes the window.
 #include "app/navigator.h"
 #include "app/velorix_app.h"
+#include "platform/platform.h"
 #include "screens/main_catalog_screen.h"
 
 #include <QGuiApplication>
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
+    platform::registerServices(); // the favourites star reads the app's own preferences store
     registerQmlTypes();
     Navigator navigator;
     QQmlApplicationEngine engine;
@@ -31,6 +33,15 @@ int main(int argc, char *argv[])
         MainCatalogScreenState *state = screen.get();
         QObject::connect(state, &MainCatalogScreenState::cargandoChanged, state,
                          [state, seccion] { state->seleccionarVista(seccion); });
+    }
+    // CATALOG_PREVIEW_ABRIR=pelicula:N or serie:N opens that title's detail screen once loaded.
+    if (const QList<QByteArray> abrir = qgetenv("CATALOG_PREVIEW_ABRIR").split(':'); abrir.size() == 2) {
+        MainCatalogScreenState *state = screen.get();
+        const bool serie = abrir[0] == "serie";
+        const int fila = abrir[1].toInt();
+        QObject::connect(state, &MainCatalogScreenState::cargandoChanged, state, [state, serie, fila] {
+            serie ? state->abrirSerie(fila) : state->abrirPelicula(fila);
+        });
     }
     navigator.push(std::move(screen));
     return app.exec();

@@ -202,6 +202,18 @@ private slots:
         QTRY_VERIFY(qobject_cast<MovieDetailScreenState *>(navigator->actual()));
     }
 
+    // The banner's button and the poster tiles show a hand cursor and a highlight under the pointer.
+    void respuestaAlPasar()
+    {
+        QVERIFY(abrir(json("{'banner': {'titulo': 'Final'}}"), "[]", json("[{'titulo': 'Nazca'}]")));
+        for (QQuickItem *objetivo : {item("botonVerAhora"), buscarTile(item("grillaPosters"), QStringLiteral("Nazca"))}) {
+            QVERIFY(objetivo);
+            QTest::mouseMove(window, objetivo->mapToScene(QPointF(objetivo->width() / 2, objetivo->height() / 2)).toPoint());
+            QTRY_VERIFY(objetivo->property("hovered").toBool());
+            QTRY_COMPARE(window->cursor().shape(), Qt::PointingHandCursor);
+        }
+    }
+
     void textosDeListaVacia()
     {
         QVERIFY(abrir("{}", "[]", "[]"));

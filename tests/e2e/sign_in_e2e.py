@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Signs in through the visible controls of the real app, against the demo service.
+"""Signs in through the visible controls of the real app, against the demo service, then goes on
+from the catalog: the banner's live event, a movie marked as favourite and played, and an episode of
+a series' second season played.
 
 Runs inside a D-Bus session (dbus-run-session), on an X display of its own so that windows of other
 tests cannot take the keyboard. The controls are found through the accessibility tree by their
@@ -8,8 +10,10 @@ assistive technology would.
 """
 import argparse
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -22,7 +26,7 @@ def wait_for(what, probe, timeout=30.0):
         if found:
             return found
         time.sleep(0.2)
-    raise AssertionError(f"timed out waiting for {what}")
+    raise AssertionError(f"timed out waiting for {what}; the tree holds {named_nodes()}")
 
 
 def walk(node):
@@ -30,6 +34,20 @@ def walk(node):
     for child in node:
         if child is not None:
             yield from walk(child)
+
+
+def named_nodes():
+    app = app_node()
+    if app is None:
+        return []
+    out = []
+    for node in walk(app):
+        try:
+            if node is not None and node.name:
+                out.append((node.getRoleName(), node.name))
+        except Exception:
+            pass
+    return out
 
 
 def app_node():
@@ -60,7 +78,42 @@ def text_of(node):
 def press(node):
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
-    action.doAction(names.index("Press"))
+    for name in ("Press", "Toggle", "SetFocus"):
+        if name in names:
+            action.doAction(names.index(name))
+            return
+    raise AssertionError(f"{node.name!r} offers no press action: {names}")
+
+
+def find_named(name):
+    """Any node with this name, whatever its role."""
+    app = app_node()
+    if app is None:
+        return None
+    for node in walk(app):
+        try:
+            if node is not None and node.name == name:
+                return node
+        except Exception:
+            pass
+    return None
+
+
+def last(role, name):
+    """The last match in tree order: on the page on top of the stack."""
+    app = app_node()
+    found = None
+    for node in walk(app):
+        try:
+            if node is not None and node.getRoleName() == role and node.name == name:
+                found = node
+        except Exception:
+            pass
+    return found
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
 
 
 def type_into(node, text):
@@ -77,6 +130,7 @@ def main():
     args = parser.parse_args()
 
     children = []
+    config = None
     try:
         display = 200
         while os.path.exists(f"/tmp/.X11-unix/X{display}") or os.path.exists(f"/tmp/.X{display}-lock"):
@@ -98,7 +152,10 @@ def main():
         assert line.startswith("READY "), f"demo service said {line!r}"
         origin = line.split()[1]
 
+        # A fresh preferences store each run, so the star starts outlined.
+        config = tempfile.mkdtemp(prefix="velorix-e2e-")
         env = dict(os.environ,
+                   XDG_CONFIG_HOME=config,
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    VELORIX_SIGN_IN_SERVER_URL=origin,
                    VELORIX_CATALOG_SERVER_URL=origin,
@@ -132,6 +189,36 @@ def main():
         press(back)
         wait_for("the catalog again", lambda: find("push button", "Volver") is None
                  and find("push button", "VER AHORA"))
+
+        # A movie: mark it (the star says what a press will do and exposes its state), play it, back.
+        press(wait_for("a movie tile", lambda: find("push button", "El último tren a Cajamarca")))
+        star = wait_for("the outlined star", lambda: find_named("Añadir a favoritos"))
+        assert not checked(star)
+        press(star)
+        star = wait_for("the filled star", lambda: find_named("Quitar de favoritos"))
+        assert checked(star)
+        press(wait_for("the play button", lambda: find("push button", "REPRODUCIR AHORA")))
+        # Pages below the top one stay in the tree: the player is known by its own controls.
+        wait_for("the movie's player", lambda: find("push button", "Pantalla completa"))
+        press(last("push button", "Volver"))
+        wait_for("the movie again", lambda: find("push button", "Pantalla completa") is None)
+        assert checked(find_named("Quitar de favoritos"))
+        press(last("push button", "Volver"))
+        wait_for("the catalog again", lambda: find("push button", "Volver") is None)
+
+        # A series: choose season 2 and play its first episode; back keeps the season.
+        press(wait_for("the series section", lambda: find("push button", "Series TV")))
+        press(wait_for("a series tile", lambda: find("push button", "Los Quispe de San Borja")))
+        wait_for("season 1", lambda: find_named("Episodios (6)"))
+        press(wait_for("the season chooser", lambda: find("combo box", "Temporada")))
+        press(wait_for("season 2 in the chooser", lambda: find_named("Temporada 2")))
+        wait_for("season 2", lambda: find_named("Episodios (8)"))
+        press(wait_for("the first episode", lambda: find("push button", "El invitado")))
+        wait_for("the episode's player", lambda: find("push button", "Pantalla completa"))
+        press(last("push button", "Volver"))
+        wait_for("the series again", lambda: find("push button", "Pantalla completa") is None)
+        assert find_named("Episodios (8)"), "the series came back on another season"
+        print("marked, played a movie and an episode of season 2")
         return 0
     finally:
         for child in reversed(children):
@@ -141,6 +228,8 @@ def main():
                 child.wait(5)
             except subprocess.TimeoutExpired:
                 child.kill()
+        if config:
+            shutil.rmtree(config, ignore_errors=True)
 
 
 if __name__ == "__main__":

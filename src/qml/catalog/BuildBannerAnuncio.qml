@@ -75,10 +75,12 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: "VER AHORA"
             Accessible.onPressAction: clicked()
+            hoverEnabled: true
             onClicked: banner.estado.verAhora()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
             background: Rectangle {
                 radius: 10
-                color: verAhora.down ? Theme.gris300 : "white"
+                color: verAhora.down ? Theme.gris300 : verAhora.hovered ? "#FFFFF3E0" : "white"
             }
             contentItem: Item {
                 Row {

@@ -12,9 +12,12 @@ AbstractButton {
     property color colorFondo: Theme.fondoCatalogo
     readonly property real altoNombre: 12 + 2 * 10 + 4
 
+    hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: nombre
     Accessible.onPressAction: clicked()
+
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     background: Rectangle {
         color: Theme.fondoTile
@@ -73,8 +76,8 @@ AbstractButton {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: "transparent"
-        border.width: 1
-        border.color: Theme.bordeBarraLateral
+        color: tile.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+        border.width: tile.hovered || tile.visualFocus ? 2 : 1
+        border.color: tile.hovered || tile.visualFocus ? Theme.acento : Theme.bordeBarraLateral
     }
 }

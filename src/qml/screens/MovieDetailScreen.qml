@@ -2,30 +2,150 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velorix
+import "../catalog"
 
+// One movie: the poster with its orange glow beside (or above, below 650 px) the title with the
+// star, the genre chip, "REPRODUCIR AHORA" and the synopsis. The whole body scrolls.
 PaginaPantalla {
+    id: pantalla
     objectName: "pantallaDetallePelicula"
-    background: Rectangle { color: Theme.fondo }
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "botonVolver"
-                Accessible.name: "Volver"
-                Accessible.onPressAction: clicked()
-                contentItem: Icono { nombre: "arrow_back"; color: "white" }
-                onClicked: estado.volver()
+    readonly property color colorFondo: "#FF0F0F14"
+    readonly property real anchoVentana: Window.width > 0 ? Window.width : width
+    readonly property bool lateral: anchoVentana >= 650
+
+    background: Rectangle { color: pantalla.colorFondo }
+    header: BarraDetalle {
+        fondo: "#FF141722"
+        titulo: pantalla.estado.titulo
+        onVolver: pantalla.estado.volver()
+    }
+
+    Flickable {
+        id: cuerpo
+        objectName: "cuerpo"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: contenido.implicitHeight + 50
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { }
+
+        GridLayout {
+            id: contenido
+            objectName: "contenido"
+            x: 25; y: 25
+            width: cuerpo.width - 50
+            columns: pantalla.lateral ? 2 : 1
+            columnSpacing: 30
+            rowSpacing: 25
+
+            Item {
+                id: bloquePoster
+                objectName: "bloquePoster"
+                Layout.alignment: Qt.AlignTop | Qt.AlignLeft
+                Layout.preferredWidth: 200
+                Layout.preferredHeight: 290
+                SombraSuave {
+                    anchors.fill: parent
+                    anchors.margins: -2
+                    color: Qt.rgba(Theme.acento.r, Theme.acento.g, Theme.acento.b, 0.3)
+                    radio: 18
+                    desplazamientoY: 0
+                    difuminado: 15
+                }
+                PosterDetalle {
+                    objectName: "poster"
+                    anchors.fill: parent
+                    url: pantalla.estado.poster
+                    radio: 16
+                    colorFondo: pantalla.colorFondo
+                    icono: "movie"
+                    tamanoIcono: 60
+                }
             }
-            Label {
+
+            ColumnLayout {
+                id: bloqueDetalles
+                objectName: "bloqueDetalles"
+                Layout.alignment: Qt.AlignTop | Qt.AlignLeft
                 Layout.fillWidth: true
-                text: estado.titulo
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: "white"
-                font.pixelSize: 20
-                font.weight: Font.Bold
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
+                spacing: 0
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Text {
+                        objectName: "encabezado"
+                        Layout.fillWidth: true
+                        text: pantalla.estado.encabezado
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: "white"
+                        font.pixelSize: 26
+                        font.weight: Font.Bold
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                    BotonEstrella {
+                        objectName: "botonFavorito"
+                        Layout.alignment: Qt.AlignTop
+                        tamano: 30
+                        marcado: pantalla.estado.esFavorito
+                        onClicked: pantalla.estado.conmutarFavorito()
+                    }
+                }
+
+                Rectangle {
+                    objectName: "chipGenero"
+                    visible: pantalla.estado.lineaGenero !== ""
+                    Layout.topMargin: 8
+                    implicitWidth: lineaGenero.implicitWidth + 20
+                    implicitHeight: lineaGenero.implicitHeight + 8
+                    radius: 6
+                    color: Qt.rgba(Theme.acento.r, Theme.acento.g, Theme.acento.b, 0.2)
+                    Text {
+                        id: lineaGenero
+                        objectName: "lineaGenero"
+                        x: 10; y: 4
+                        text: pantalla.estado.lineaGenero
+                        textFormat: Text.PlainText
+                        color: Theme.naranjaAcento
+                        font.pixelSize: 13
+                        font.weight: Font.Bold
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+
+                BotonReproducir {
+                    objectName: "botonReproducir"
+                    Layout.topMargin: 20
+                    onClicked: pantalla.estado.reproducir()
+                }
+
+                Text {
+                    Layout.topMargin: 25
+                    text: "Sinopsis"
+                    textFormat: Text.PlainText
+                    color: Theme.gris
+                    font.pixelSize: 16
+                    font.weight: Font.Bold
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Text {
+                    objectName: "sinopsis"
+                    Layout.topMargin: 8
+                    Layout.fillWidth: true
+                    text: pantalla.estado.sinopsis
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.gris300
+                    font.pixelSize: 14
+                    lineHeight: 1.5
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
             }
         }
     }

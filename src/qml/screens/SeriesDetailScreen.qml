@@ -3,29 +3,178 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Velorix
 
+// One series: the poster over the season chooser beside (or above, below 650 px) the name with
+// the star, the synopsis and the episodes of the chosen season. The whole body scrolls.
 PaginaPantalla {
+    id: pantalla
     objectName: "pantallaDetalleSerie"
+    readonly property real anchoVentana: Window.width > 0 ? Window.width : width
+    readonly property bool lateral: anchoVentana >= 650
+
     background: Rectangle { color: Theme.fondo }
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "botonVolver"
-                Accessible.name: "Volver"
-                Accessible.onPressAction: clicked()
-                contentItem: Icono { nombre: "arrow_back"; color: "white" }
-                onClicked: estado.volver()
+    header: BarraDetalle {
+        fondo: Theme.fondo
+        titulo: pantalla.estado.titulo
+        onVolver: pantalla.estado.volver()
+    }
+
+    Flickable {
+        id: cuerpo
+        objectName: "cuerpo"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: contenido.implicitHeight + 40
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { }
+
+        GridLayout {
+            id: contenido
+            objectName: "contenido"
+            x: 20; y: 20
+            width: cuerpo.width - 40
+            columns: pantalla.lateral ? 2 : 1
+            columnSpacing: 25
+            rowSpacing: 25
+
+            ColumnLayout {
+                objectName: "bloquePoster"
+                Layout.alignment: Qt.AlignTop | Qt.AlignLeft
+                spacing: 15
+
+                PosterDetalle {
+                    objectName: "poster"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: 180
+                    Layout.preferredHeight: 260
+                    url: pantalla.estado.poster
+                    radio: 12
+                    colorFondo: Theme.fondo
+                    icono: "tv"
+                    tamanoIcono: 50
+                }
+
+                Rectangle {
+                    objectName: "cajaTemporadas"
+                    visible: pantalla.estado.listaTemporadas.length > 0
+                    Layout.alignment: Qt.AlignHCenter
+                    implicitWidth: selectorTemporada.implicitWidth + 24
+                    implicitHeight: selectorTemporada.implicitHeight
+                    radius: 8
+                    color: "#FF1F1F1F"
+                    ComboBox {
+                        id: selectorTemporada
+                        objectName: "selectorTemporada"
+                        x: 12
+                        flat: true
+                        implicitContentWidthPolicy: ComboBox.WidestText
+                        hoverEnabled: true
+                        model: pantalla.estado.listaTemporadas.map(clave => "Temporada " + clave)
+                        currentIndex: pantalla.estado.listaTemporadas.indexOf(pantalla.estado.temporadaSeleccionada)
+                        onActivated: indice => pantalla.estado._obtenerEpisodiosDeTemporada(pantalla.estado.listaTemporadas[indice])
+                        Accessible.name: "Temporada"
+                        Accessible.onPressAction: popup.open()
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        delegate: ItemDelegate {
+                            required property int index
+                            required property string modelData
+                            width: selectorTemporada.width
+                            text: modelData
+                            highlighted: selectorTemporada.highlightedIndex === index
+                            Accessible.name: modelData
+                            Accessible.onPressAction: clicked()
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        }
+                    }
+                }
             }
-            Label {
+
+            ColumnLayout {
+                objectName: "bloqueDetalles"
+                Layout.alignment: Qt.AlignTop | Qt.AlignLeft
                 Layout.fillWidth: true
-                text: estado.titulo
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: "white"
-                font.pixelSize: 20
-                font.weight: Font.Bold
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
+                spacing: 0
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Text {
+                        objectName: "encabezado"
+                        Layout.fillWidth: true
+                        text: pantalla.estado.encabezado
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: "white"
+                        font.pixelSize: 22
+                        font.weight: Font.Bold
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                    BotonEstrella {
+                        objectName: "botonFavorito"
+                        Layout.alignment: Qt.AlignTop
+                        tamano: 28
+                        marcado: pantalla.estado.esFavorito
+                        onClicked: pantalla.estado.conmutarFavorito()
+                    }
+                }
+                Text {
+                    objectName: "sinopsis"
+                    Layout.topMargin: 8
+                    Layout.fillWidth: true
+                    text: pantalla.estado.sinopsis
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.gris300
+                    font.pixelSize: 14
+                    lineHeight: 1.4
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Text {
+                    objectName: "encabezadoEpisodios"
+                    Layout.topMargin: 20
+                    text: "Episodios (" + pantalla.estado.episodiosActuales.length + ")"
+                    textFormat: Text.PlainText
+                    color: Theme.acento
+                    font.pixelSize: 16
+                    font.weight: Font.Bold
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Text {
+                    objectName: "sinEpisodios"
+                    visible: pantalla.estado.episodiosActuales.length === 0
+                    Layout.topMargin: 10 + 20
+                    Layout.bottomMargin: 20
+                    Layout.fillWidth: true
+                    text: "No hay episodios disponibles para esta temporada."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.gris
+                    font.pixelSize: 14
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                ColumnLayout {
+                    objectName: "listaEpisodios"
+                    visible: pantalla.estado.episodiosActuales.length > 0
+                    Layout.topMargin: 10
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Repeater {
+                        model: pantalla.estado.episodiosActuales
+                        TarjetaEpisodio {
+                            required property int index
+                            required property var modelData
+                            objectName: "episodio" + index
+                            Layout.fillWidth: true
+                            titulo: modelData.titulo
+                            subtitulo: modelData.subtitulo
+                            onClicked: pantalla.estado.reproducirEpisodio(index)
+                        }
+                    }
+                }
             }
         }
     }

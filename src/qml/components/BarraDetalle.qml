@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velorix
+
+// Title bar of the detail screens: white back arrow and white title on the given colour.
+ToolBar {
+    id: barra
+    property color fondo
+    property string titulo
+    signal volver()
+    height: 56
+    background: Rectangle { color: barra.fondo }
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+        ToolButton {
+            objectName: "botonVolver"
+            Layout.preferredWidth: 56
+            Layout.fillHeight: true
+            hoverEnabled: true
+            Accessible.name: "Volver"
+            Accessible.onPressAction: clicked()
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: "Volver"
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: "white" }
+            onClicked: barra.volver()
+        }
+        Label {
+            objectName: "tituloBarra"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            text: barra.titulo
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: "white"
+            font.pixelSize: Theme.barraTituloTamano
+            font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+    }
+}

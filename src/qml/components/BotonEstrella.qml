@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls
+import Velorix
+
+// The favourite star: filled when marked, outlined otherwise. Its accessible name says what a
+// press will do; its checked state says whether the title is marked.
+AbstractButton {
+    id: estrella
+    property bool marcado: false
+    property int tamano: 30
+    readonly property string accion: marcado ? "Quitar de favoritos" : "Añadir a favoritos"
+
+    implicitWidth: tamano + 18
+    implicitHeight: tamano + 18
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: accion
+    Accessible.checkable: true
+    Accessible.checked: marcado
+    Accessible.onPressAction: clicked()
+    Accessible.onToggleAction: clicked()
+    ToolTip.visible: hovered
+    ToolTip.delay: 500
+    ToolTip.text: accion
+
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    background: Rectangle {
+        radius: width / 2
+        color: estrella.down ? Qt.rgba(1, 0.67, 0.25, 0.28)
+             : estrella.hovered ? Qt.rgba(1, 0.67, 0.25, 0.16) : "transparent"
+        border.width: estrella.visualFocus ? 2 : 0
+        border.color: Theme.naranjaAcento
+    }
+    contentItem: Icono {
+        nombre: estrella.marcado ? "star" : "star_border"
+        tamano: estrella.tamano
+        color: Theme.naranjaAcento
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFuture>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The favourites list: the keys of the marked titles, under "favoritos_v1" in the per-user
+// preferences store, in the order they were added.
+//
+// Every request runs on one worker thread, one after another in the order made, so a toggle asked
+// for after a check sees the list as the check left it, and the UI thread never waits on the disk.
+// Each toggle holds a lock file beside the store around "read from disk, change, write", so two
+// running copies of the app never lose each other's marks. A store that cannot be read (a damaged
+// file, for one) is never written: the request gives nullopt (or false) and changes nothing. A
+// write the store reports as failed is not an error: the list meant to be written stays this run's
+// view of the store, and later requests read it instead of the file until a write succeeds.
+namespace favoritos {
+
+inline constexpr const char *kClavePreferencias = "favoritos_v1";
+
+// Whether the list holds `clave`.
+QFuture<std::optional<bool>> comprobar(const QString &clave);
+
+// Removes the first entry equal to `clave` (the others keep their order), or appends it when there
+// is none, and writes the whole list back. Gives true once that is done (a failed write included),
+// false when the store could not be read and nothing changed.
+QFuture<bool> conmutar(const QString &clave);
+
+// The whole list, as read afresh from the store.
+QFuture<std::optional<QStringList>> lista();
+
+} // namespace favoritos

@@ -1,0 +1,274 @@
+// The movie and series detail screens rendered in the application window: layout at the 650 px
+// switch, the star through the view and across processes, and what a press hands to the player.
+#include "app/navigator.h"
+#include "app/velorix_app.h"
+#include "catalog/correccion_url.h"
+#include "platform/platform.h"
+#include "playback/mpv_library.h"
+#include "screens/movie_detail_screen.h"
+#include "screens/movie_player_screen.h"
+#include "screens/series_detail_screen.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <clocale>
+
+namespace {
+
+Registro registroDe(const char *text)
+{
+    QByteArray json(text);
+    return *JsonValue::parse(json.replace('\'', '"'));
+}
+
+const CorreccionUrl kCorreccion = [](QString url) {
+    return corregirRuta(url, QStringLiteral("https://cdn.velorix.example"), QStringLiteral("http://127.0.0.1:9"));
+};
+
+QQuickItem *buscar(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = buscar(child, name))
+            return found;
+    return nullptr;
+}
+
+QString nombreAccesible(QQuickItem *item)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+int conmutador(const QStringList &args)
+{
+    return QProcess::execute(QStringLiteral(FAVORITOS_CONMUTADOR), args);
+}
+
+const char *kSerie = "{'id': 77, 'nombre': 'Las Flores', 'temporadas': {"
+                     "'2': [{'episodio': 1}, {'titulo': 'Tormenta', 'episodio': 3, 'stream': 'https://cdn.velorix.example/f/2-3.m3u8'}],"
+                     "'1': [{'episodio': 1}]}}";
+
+} // namespace
+
+class TestDetailViews : public QObject {
+    Q_OBJECT
+
+    Navigator *navigator = nullptr;
+    QQmlApplicationEngine *engine = nullptr;
+    QQuickWindow *window = nullptr;
+
+    QQuickItem *item(const QString &name) { return buscar(window->contentItem(), name); }
+
+    // Shows a detail screen in a window of the given width and waits until its check is done.
+    template <typename State, typename Screen>
+    State *abrir(Screen screen, int ancho = 1000)
+    {
+        window->resize(ancho, 700);
+        auto state = std::make_unique<State>(std::move(screen));
+        State *raw = state.get();
+        QSignalSpy resuelto(raw, &DetalleConFavoritoState::favoritoResuelto);
+        navigator->push(std::move(state));
+        // Settled: the check is done and the page is laid out at the new width (a resize is
+        // applied over a few frames; grabbing one runs the pending layout).
+        const auto asentada = [&] {
+            window->grabWindow();
+            QQuickItem *cuerpo = item("cuerpo");
+            return resuelto.count() > 0 && cuerpo && item("bloqueDetalles") && cuerpo->width() == ancho;
+        };
+        return QTest::qWaitFor(asentada, 5000) ? raw : nullptr;
+    }
+
+    void pulsar(QQuickItem *target)
+    {
+        QVERIFY(target);
+        window->grabWindow();
+        const QPointF centro = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centro.toPoint());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        QString error;
+        QVERIFY2(mpvlib::initialize(&error), qPrintable(error));
+        platform::registerServices();
+        registerQmlTypes();
+    }
+
+    void init()
+    {
+        QFile::remove(platform::preferencesStore()->fileName());
+        navigator = new Navigator;
+        engine = new QQmlApplicationEngine;
+        QVERIFY(loadApplicationWindow(*engine, *navigator));
+        window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    void cleanup()
+    {
+        delete engine;
+        delete navigator;
+    }
+
+    void disposicion_data()
+    {
+        QTest::addColumn<bool>("serie");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("lado");
+        QTest::newRow("movie 649: stacked") << false << 649 << false;
+        QTest::newRow("movie 650: side by side") << false << 650 << true;
+        QTest::newRow("series 649: stacked") << true << 649 << false;
+        QTest::newRow("series 650: side by side") << true << 650 << true;
+    }
+    void disposicion()
+    {
+        QFETCH(bool, serie);
+        QFETCH(int, ancho);
+        QFETCH(bool, lado);
+        if (serie)
+            QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe(kSerie), kCorreccion}, ancho));
+        else
+            QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'titulo': 'Nazca'}"), kCorreccion}, ancho));
+        const int margen = serie ? 20 : 25;
+        const auto caja = [&](const char *nombre) {
+            window->grabWindow(); // lays out what a resize left pending
+            return item(nombre)->mapRectToScene(item(nombre)->boundingRect());
+        };
+        QTRY_COMPARE(caja("bloqueDetalles").right(), qreal(ancho - margen));
+        const QRectF poster = caja("bloquePoster");
+        const QRectF detalles = caja("bloqueDetalles");
+        QCOMPARE(poster.left(), qreal(margen));
+        if (lado) {
+            QCOMPARE(detalles.left(), poster.right() + (serie ? 25 : 30));
+            QCOMPARE(detalles.top(), poster.top());
+        } else {
+            QCOMPARE(detalles.left(), poster.left());
+            QCOMPARE(detalles.top(), poster.bottom() + 25);
+        }
+    }
+
+    // The star through the view: its name says what a press will do, its state is exposed, and
+    // the mark is on disk for the next run of the app.
+    void estrellaYOtraEjecucion()
+    {
+        auto *estado = abrir<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'id': 31, 'titulo': 'Nazca'}"), kCorreccion});
+        QVERIFY(estado);
+        QQuickItem *estrella = item("botonFavorito");
+        QCOMPARE(nombreAccesible(estrella), QStringLiteral("Añadir a favoritos"));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(estrella);
+        QVERIFY(!iface->state().checked);
+        QSignalSpy resuelto(estado, &DetalleConFavoritoState::favoritoResuelto);
+        pulsar(estrella);
+        QTRY_COMPARE(resuelto.count(), 1);
+        QVERIFY(estado->esFavorito());
+        QCOMPARE(nombreAccesible(estrella), QStringLiteral("Quitar de favoritos"));
+        QVERIFY(iface->state().checked);
+        QCOMPARE(conmutador({"comprobar", "pelicula_31"}), 0);
+
+        // Marked by another run of the app: the star opens filled.
+        QCOMPARE(conmutador({"conmutar", "serie_77"}), 0);
+        navigator->goBack();
+        auto *serie = abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe(kSerie), kCorreccion});
+        QVERIFY(serie && serie->esFavorito());
+        QCOMPARE(nombreAccesible(item("botonFavorito")), QStringLiteral("Quitar de favoritos"));
+    }
+
+    // Season 2 chosen in the chooser, then its second episode pressed: the player gets the
+    // composed title and the corrected URL; back returns with the same season.
+    void episodioAlReproductor()
+    {
+        auto *estado = abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe(kSerie), kCorreccion});
+        QVERIFY(estado);
+        QQuickItem *selector = item("selectorTemporada");
+        QCOMPARE(selector->property("currentText").toString(), QStringLiteral("Temporada 1"));
+        QCOMPARE(selector->property("count").toInt(), 2);
+        QVERIFY(QMetaObject::invokeMethod(selector, "activated", Q_ARG(int, 1)));
+        QCOMPARE(estado->temporadaSeleccionada(), QStringLiteral("2"));
+        QCOMPARE(selector->property("currentText").toString(), QStringLiteral("Temporada 2"));
+        QTRY_VERIFY(item("episodio1"));
+        QCOMPARE(nombreAccesible(item("episodio1")), QStringLiteral("Tormenta"));
+        QCOMPARE(item("encabezadoEpisodios")->property("text").toString(), QStringLiteral("Episodios (2)"));
+        pulsar(item("episodio1"));
+        QTRY_VERIFY(qobject_cast<MoviePlayerScreenState *>(navigator->actual()));
+        auto *player = qobject_cast<MoviePlayerScreenState *>(navigator->actual());
+        QCOMPARE(player->tituloVideo(), QStringLiteral("Las Flores - T2:E3"));
+        QCOMPARE(player->urlVideo(), QStringLiteral("http://127.0.0.1:9/f/2-3.m3u8"));
+        navigator->goBack();
+        QCOMPARE(navigator->actual(), estado);
+        QCOMPARE(estado->temporadaSeleccionada(), QStringLiteral("2"));
+    }
+
+    // A movie without title or stream: "Película" in the bar and to the player, an empty URL,
+    // no genre chip, the default synopsis. The play button works through assistive technology.
+    void peliculaSinCampos()
+    {
+        QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'anio': 2001}"), kCorreccion}));
+        QCOMPARE(item("tituloBarra")->property("text").toString(), QStringLiteral("Película"));
+        QVERIFY(!item("chipGenero"));
+        QCOMPARE(item("sinopsis")->property("text").toString(), QStringLiteral("Sin descripción disponible."));
+        QVERIFY(item("posterFallido"));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item("botonReproducir"));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("REPRODUCIR AHORA"));
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(qobject_cast<MoviePlayerScreenState *>(navigator->actual()));
+        auto *player = qobject_cast<MoviePlayerScreenState *>(navigator->actual());
+        QCOMPARE(player->tituloVideo(), QStringLiteral("Película"));
+        QCOMPARE(player->urlVideo(), QString());
+    }
+
+    // What can be pressed shows a hand cursor and a highlight under the pointer.
+    void respuestaAlPasar_data()
+    {
+        QTest::addColumn<bool>("serie");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("movie star") << false << "botonFavorito";
+        QTest::newRow("play button") << false << "botonReproducir";
+        QTest::newRow("series star") << true << "botonFavorito";
+        QTest::newRow("episode card") << true << "episodio0";
+    }
+    void respuestaAlPasar()
+    {
+        QFETCH(bool, serie);
+        QFETCH(QString, control);
+        if (serie)
+            QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe(kSerie), kCorreccion}));
+        else
+            QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'titulo': 'Nazca'}"), kCorreccion}));
+        QQuickItem *objetivo = item(control);
+        QVERIFY(objetivo);
+        QVERIFY(!objetivo->property("hovered").toBool());
+        const QPointF centro = objetivo->mapToScene(QPointF(objetivo->width() / 2, objetivo->height() / 2));
+        // From outside the control, then over it: a real move, wherever the pointer was left.
+        QTest::mouseMove(window, QPoint(1, window->height() - 2));
+        QTest::mouseMove(window, centro.toPoint());
+        QTest::mouseMove(window, centro.toPoint() + QPoint(1, 1));
+        QTRY_VERIFY(objetivo->property("hovered").toBool());
+        QTRY_COMPARE(window->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    // A series without seasons: no chooser, a count of 0 and the empty text.
+    void serieSinTemporadas()
+    {
+        QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe("{'nombre': 'S', 'temporadas': []}"), kCorreccion}));
+        QVERIFY(!item("cajaTemporadas"));
+        QCOMPARE(item("encabezadoEpisodios")->property("text").toString(), QStringLiteral("Episodios (0)"));
+        QVERIFY(item("sinEpisodios"));
+        QVERIFY(!item("listaEpisodios"));
+    }
+};
+
+QTEST_MAIN(TestDetailViews)
+#include "test_detail_views.moc"
