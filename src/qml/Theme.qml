@@ -40,6 +40,9 @@ QtObject {
     readonly property color degradadoBannerIzquierda: "#FFE65100"
     readonly property color degradadoBannerDerecha: "#FF1E1E24"
 
+    // Channel browser
+    readonly property color campoBusquedaCanal: "#FF1F1F1F"
+
     // Icons are ligatures of the Material Icons font shipped in the resources.
     readonly property string iconos: iconFont.name
     property FontLoader iconFont: FontLoader { source: "qrc:/qml/fonts/MaterialIcons-Regular.ttf" }
