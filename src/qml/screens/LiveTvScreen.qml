@@ -48,7 +48,10 @@ PaginaPantalla {
             Layout.bottomMargin: 15
             text: pantalla.estado.busquedaCanales
             onTextChanged: pantalla.estado.busquedaCanales = text
-            onLimpiar: pantalla.estado.limpiarBusqueda()
+            onLimpiar: {
+                clear()
+                pantalla.estado.limpiarBusqueda()
+            }
         }
 
         Item {
