@@ -70,9 +70,44 @@ void ListaCanales::filtrar(const QString &busqueda)
     mostrar(filasPara(busqueda));
 }
 
+namespace {
+
+// Runs of rows that differ between two ascending lists of indices: each one a removal or an insertion.
+std::size_t tramosDistintos(const std::vector<int> &anteriores, const std::vector<int> &nuevas)
+{
+    std::size_t tramos = 0;
+    int ultimo = 0; // 0: none yet, -1: removing, +1: inserting
+    std::size_t i = 0, j = 0;
+    while (i < anteriores.size() || j < nuevas.size()) {
+        int paso;
+        if (j == nuevas.size() || (i < anteriores.size() && anteriores[i] < nuevas[j]))
+            paso = -1, ++i;
+        else if (i == anteriores.size() || nuevas[j] < anteriores[i])
+            paso = +1, ++j;
+        else
+            paso = 0, ++i, ++j;
+        if (paso != 0 && paso != ultimo)
+            ++tramos;
+        ultimo = paso;
+    }
+    return tramos;
+}
+
+} // namespace
+
 void ListaCanales::mostrar(std::vector<int> nuevas)
 {
     const int antes = count();
+    if (tramosDistintos(m_filas, nuevas) <= kTramosMaximos)
+        mostrarPorTramos(std::move(nuevas));
+    else
+        mostrarEnSuSitio(std::move(nuevas));
+    if (count() != antes)
+        emit countChanged();
+}
+
+void ListaCanales::mostrarPorTramos(std::vector<int> nuevas)
+{
     // Both lists ascend, so one merge finds the runs to remove and to insert. The model stays
     // consistent at every signal: rows already walked are in m_filas, the rest still in m_anteriores.
     m_anteriores = std::move(m_filas);
@@ -110,8 +145,26 @@ void ListaCanales::mostrar(std::vector<int> nuevas)
     }
     m_anteriores.clear();
     m_desde = 0;
-    if (count() != antes)
-        emit countChanged();
+}
+
+void ListaCanales::mostrarEnSuSitio(std::vector<int> nuevas)
+{
+    // Thousands of scattered runs would cost the view more than re-reading the few tiles it has built:
+    // the rows both lists share change their data in place (the tiles stay, bound to new entries) and
+    // only the tail is inserted or removed.
+    const std::size_t comunes = std::min(m_filas.size(), nuevas.size());
+    std::copy(nuevas.begin(), nuevas.begin() + std::ptrdiff_t(comunes), m_filas.begin());
+    if (comunes > 0)
+        emit dataChanged(index(0), index(int(comunes) - 1), {NombreRol, LogoRol, UrlCanalRol});
+    if (nuevas.size() > comunes) {
+        beginInsertRows({}, int(comunes), int(nuevas.size()) - 1);
+        m_filas = std::move(nuevas);
+        endInsertRows();
+    } else if (m_filas.size() > comunes) {
+        beginRemoveRows({}, int(comunes), int(m_filas.size()) - 1);
+        m_filas.resize(comunes);
+        endRemoveRows();
+    }
 }
 
 int ListaCanales::rowCount(const QModelIndex &parent) const

@@ -13,7 +13,8 @@
 //
 // Names are lower-cased once per load, so a search is one pass of substring tests. A new search
 // changes the rows by removing and inserting only the runs that differ, so the tiles that stay keep
-// their delegates instead of the whole grid being rebuilt on every keystroke.
+// their delegates instead of the whole grid being rebuilt on every keystroke. When the runs are too
+// many for that to be cheap, the shown rows take their new entries in place instead.
 class ListaCanales : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -39,6 +40,9 @@ public:
     static bool esBusquedaVacia(const QString &busqueda);
     static bool coincide(const QString &nombreEnMinusculas, const QString &busquedaEnMinusculas);
 
+    // Above this many runs of differing rows, a search rebinds the shown rows instead.
+    static constexpr std::size_t kTramosMaximos = 16;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -49,6 +53,8 @@ signals:
 private:
     std::vector<int> filasPara(const QString &busqueda) const;
     void mostrar(std::vector<int> nuevas);
+    void mostrarPorTramos(std::vector<int> nuevas);
+    void mostrarEnSuSitio(std::vector<int> nuevas);
     int indice(int fila) const;
 
     const CorreccionUrl m_corregirUrl;
