@@ -119,8 +119,8 @@ private slots:
         QCOMPARE(state->canalesFiltrados()->count(), 9);
     }
 
-    // Searches change only the rows that differ: no reset, and the model stays consistent at every
-    // signal (the tester checks each one) through a long run of random searches.
+    // Searches change only the rows that differ, never reset the model, and keep it consistent at
+    // every signal (the tester checks each one) through a long run of random searches.
     void filtrarCambiaSoloLoQueDifiere()
     {
         QByteArray doc = "[";
@@ -133,17 +133,34 @@ private slots:
         QSignalSpy reinicios(lista, &QAbstractItemModel::modelReset);
         QSignalSpy quitadas(lista, &QAbstractItemModel::rowsRemoved);
         QSignalSpy puestas(lista, &QAbstractItemModel::rowsInserted);
+        QSignalSpy cambiadas(lista, &QAbstractItemModel::dataChanged);
 
-        // Narrowing from everything to " sol" keeps every third entry; each run of two rows between
-        // kept ones goes in one signal.
+        // A few runs, each in one signal: "canal 1" keeps 1, 10-19 and 100-199.
+        state->setBusquedaCanales(QStringLiteral("canal 1"));
+        QCOMPARE(lista->count(), 111);
+        QCOMPARE(quitadas.count(), 4);
+        QCOMPARE(puestas.count() + cambiadas.count(), 0);
+        // The same search in other letters changes nothing.
+        quitadas.clear();
+        state->setBusquedaCanales(QStringLiteral("CANAL 1"));
+        QCOMPARE(quitadas.count() + puestas.count() + cambiadas.count(), 0);
+        state->setBusquedaCanales(QStringLiteral("canal"));
+        QCOMPARE(lista->count(), 400);
+        QCOMPARE(quitadas.count(), 0);
+        QCOMPARE(puestas.count(), 4);
+        QCOMPARE(cambiadas.count(), 0);
+
+        // Scattered matches (every third entry: 133 runs) rebind the shown rows in place and remove
+        // the tail, in two signals.
+        quitadas.clear();
+        puestas.clear();
         state->setBusquedaCanales(QStringLiteral(" sol"));
         QCOMPARE(lista->count(), 134);
+        QCOMPARE(cambiadas.count(), 1);
+        QCOMPARE(quitadas.count(), 1);
         QCOMPARE(puestas.count(), 0);
-        QCOMPARE(quitadas.count(), 133);
-        // Typing one more letter that every shown name still has changes nothing.
-        quitadas.clear();
-        state->setBusquedaCanales(QStringLiteral(" so"));
-        QCOMPARE(quitadas.count() + puestas.count(), 0);
+        QCOMPARE(nombresMostrados(*lista).first(), QStringLiteral("Canal 0 Sol"));
+        QCOMPARE(nombresMostrados(*lista).last(), QStringLiteral("Canal 399 Sol"));
 
         QRandomGenerator random(8);
         const QStringList piezas{"", " ", "1", "2", "3", "tv", " t", "sol", "canal 1", "CANAL", "9 "};

@@ -43,11 +43,16 @@ QQuickItem *buscar(QQuickItem *root, const QString &name)
 }
 
 // Channel tiles are the items with a channel name and a logo.
+bool esTile(QQuickItem *item)
+{
+    return item->property("logo").isValid();
+}
+
 QQuickItem *buscarTile(QQuickItem *root, const QString &nombre)
 {
     if (!root)
         return nullptr;
-    if (root->property("logo").isValid() && root->property("nombre").toString() == nombre)
+    if (esTile(root) && root->property("nombre").toString() == nombre)
         return root;
     for (QQuickItem *child : root->childItems())
         if (QQuickItem *found = buscarTile(child, nombre))
@@ -117,7 +122,12 @@ class TestLiveTvView : public QObject {
         auto screen = std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("Lucía")});
         catalogo = screen.get();
         navigator->push(std::move(screen));
-        if (!QTest::qWaitFor([&] { return !catalogo->cargando() && item("seccion4"); }, 10000))
+        // The loaded catalog is built over a few frames; wait until it is whole.
+        const auto listo = [&] {
+            QQuickItem *contenido = item("contenidoCatalogo");
+            return !catalogo->cargando() && contenido && contenido->property("status").toInt() == 1; // Loader.Ready
+        };
+        if (!QTest::qWaitFor(listo, 10000))
             return false;
         window->grabWindow();
         pulsar(item("seccion4"));
@@ -160,7 +170,7 @@ class TestLiveTvView : public QObject {
             return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
         });
         for (QQuickItem *tile : tiles)
-            if (tile->isVisible() && tile->property("logo").isValid())
+            if (tile->isVisible() && esTile(tile))
                 out << tile->property("nombre").toString();
         return out;
     }
@@ -241,6 +251,31 @@ private slots:
         QTRY_COMPARE(item("campoBusquedaCanal")->property("text").toString(), QString());
         QTRY_COMPARE(tilesVisibles().size(), 5);
         QVERIFY(!item("botonLimpiarBusqueda")->isVisible());
+    }
+
+    // A search whose matches are scattered all over the list rebinds the tiles already built: the
+    // first tile is the same item, now showing the first match.
+    void busquedaDispersa()
+    {
+        QByteArray doc = "[";
+        QStringList soles;
+        for (int i = 0; i < 120; ++i) {
+            const QByteArray nombre = "Canal " + QByteArray::number(i) + (i % 2 ? " tv" : " Sol");
+            doc += (i ? "," : "") + json("{'nombre': '") + nombre + json("'}");
+            if (i % 2 == 0)
+                soles << QString::fromUtf8(nombre);
+        }
+        QVERIFY(abrirCanales(doc + "]"));
+        QPointer<QQuickItem> primero = buscarTile(item("grillaCanales"), QStringLiteral("Canal 0 Sol"));
+        QPointer<QQuickItem> segundo = buscarTile(item("grillaCanales"), QStringLiteral("Canal 1 tv"));
+        QVERIFY(primero && segundo);
+        navegadorCanales()->setBusquedaCanales(QStringLiteral("sol"));
+        QTRY_VERIFY(!tilesVisibles().isEmpty() && tilesVisibles().first() == QStringLiteral("Canal 0 Sol"));
+        const QStringList vistos = tilesVisibles();
+        QCOMPARE(vistos, soles.mid(0, vistos.size()));
+        QVERIFY(segundo);
+        QCOMPARE(segundo->property("nombre").toString(), QStringLiteral("Canal 2 Sol"));
+        QCOMPARE(buscarTile(item("grillaCanales"), QStringLiteral("Canal 2 Sol")), segundo.data());
     }
 
     // The content shows, in this order: the spinner, the error, the empty text, the grid.

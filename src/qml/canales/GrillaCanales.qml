@@ -20,8 +20,6 @@ GridView {
     cellHeight: anchoTile / 0.85 + espacio
     model: estado.canalesFiltrados
     boundsBehavior: Flickable.DragAndOvershootBounds
-    // A search that hides and shows many tiles takes them from a pool instead of building new ones.
-    reuseItems: true
     ScrollBar.vertical: ScrollBar { }
 
     delegate: TileCanal {
