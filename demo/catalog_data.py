@@ -145,9 +145,8 @@ _EPISODE_TITLES = [
     "La decisión", "Sin retorno", "Reencuentro", "La carta", "Último aviso",
 ]
 
-# name (None = key absent; a number stays a JSON number), logo slug (None = no "logo" key),
-# stream ("live" = the looping live playlist of that channel, else a STREAM_PATHS key).
-# Names mix accents and "tv" in every case so the browser's search has something to chew on.
+# name, logo slug, stream ("live" = the looping live playlist of that channel, else a STREAM_PATHS
+# key). Names mix accents and "tv" in every case so the browser's search has something to chew on.
 _CHANNELS = [
     ("Canal Andino", "canal-andino", "live"),
     ("Pacífico TV", "canal-pacifico-tv", "live"),
@@ -173,10 +172,10 @@ _CHANNELS = [
     ("Selva tv", "canal-selva-tv", "live"),
     ("Noticias 24 Horas", "canal-noticias-24", "live"),
     ("Cine de Acción", "canal-cine-accion", "live"),
-    ("Comedia Total", None, "live"),
+    ("Comedia Total", "canal-comedia-total", "live"),
     ("Fútbol Total", "canal-futbol-total", "live"),
-    (None, "canal-sin-nombre", "live"),
-    (7, "canal-7", "live"),
+    ("Sin nombre", "canal-sin-nombre", "live"),
+    ("7", "canal-7", "live"),
     ("Historia Viva", "canal-historia-viva", "live"),
     ("Radio Visión Lima", "canal-radio-vision", "live"),
     ("Canal Educativo", "canal-educativo", "live"),
@@ -185,6 +184,14 @@ _CHANNELS = [
 
 # This channel's logo is never drawn, so its URL answers 404.
 MISSING_LOGO_SLUG = "canal-novela-plus"
+
+# Channels that break the usual shape on purpose, by logo slug: a key dropped (None) or given a
+# value of another kind.
+_CHANNEL_QUIRKS = {
+    "canal-sin-nombre": {"nombre": None},
+    "canal-7": {"nombre": 7},
+    "canal-comedia-total": {"logo": None},
+}
 
 # Live channel playlists are made up by the server on each request (see server.py).
 LIVE_PREFIX = "/media/live/"
@@ -264,15 +271,16 @@ def series(origin, streaming_origin):
 def channels(origin, streaming_origin):
     out = []
     for i, (name, slug, media) in enumerate(_CHANNELS):
-        item = {}
-        if name is not None:
-            item["nombre"] = name
-        if slug is not None:
-            item["logo"] = _poster_url(origin, slug)
+        item = {"nombre": name, "logo": _poster_url(origin, slug)}
         if media == "live":
             item["url"] = "%s%s%d/index.m3u8" % (streaming_origin, LIVE_PREFIX, i + 1)
         else:
             item["url"] = _stream(streaming_origin, media)
+        for key, value in _CHANNEL_QUIRKS.get(slug, {}).items():
+            if value is None:
+                del item[key]
+            else:
+                item[key] = value
         out.append(item)
     return out
 
@@ -301,8 +309,8 @@ def artwork():
     for i, s in enumerate(_SERIES):
         items.append((s[0], s[1], 260, 400, i + 3))
     for i, c in enumerate(_CHANNELS):
-        if c[1] is not None and c[1] != MISSING_LOGO_SLUG:
-            items.append((c[1], str(c[0]) if c[0] is not None else "Sin nombre", 200, 200, i + 5))
+        if c[1] != MISSING_LOGO_SLUG:
+            items.append((c[1], c[0], 200, 200, i + 5))
     return items
 
 

@@ -31,6 +31,9 @@ QtObject {
     readonly property color fondoLogin: "#FF0F0F0F"
     readonly property color tarjetaLogin: "#FF1E1E1E"
 
+    // Channel browser
+    readonly property color campoBusquedaCanal: "#FF1F1F1F"
+
     // Catalog screen
     readonly property color fondoCatalogo: "#FF0A0C14"
     readonly property color degradadoCatalogoArriba: "#FF101422"
@@ -39,9 +42,6 @@ QtObject {
     readonly property color fondoTile: "#FF141824"
     readonly property color degradadoBannerIzquierda: "#FFE65100"
     readonly property color degradadoBannerDerecha: "#FF1E1E24"
-
-    // Channel browser
-    readonly property color campoBusquedaCanal: "#FF1F1F1F"
 
     // Icons are ligatures of the Material Icons font shipped in the resources.
     readonly property string iconos: iconFont.name
