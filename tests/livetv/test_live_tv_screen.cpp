@@ -207,8 +207,9 @@ private slots:
         } else {
             servidor->route("/canalesenvivo.json", respuesta);
         }
-        LiveTvScreenState *state = mostrar();
+        auto *state = new LiveTvScreenState(LiveTvScreen{}, anfitrion);
         QVERIFY(state->cargando()); // the spinner from the start
+        state->incrustarEn(anfitrion); // a refused connection may fail before this returns
         QTRY_VERIFY_WITH_TIMEOUT(!state->cargando(), 10000);
         QTEST(int(state->canales().size()), "canales");
         QTEST(state->canalesFiltrados()->count(), "canales");
