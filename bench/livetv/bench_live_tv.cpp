@@ -1,5 +1,6 @@
 // Opens the catalog's live channels section on a generated document of 10,000 channels and prints:
-//   - time from the start of the channel fetch to the first frame of the filled grid, beside a bare
+//   - time from the start of the channel fetch to the first frame of the filled grid (and until every
+//     tile in view has built its name and logo), beside a bare
 //     fetch of the same document with curl plus a simdjson parse of it, in the same run (and their
 //     ratio);
 //   - for a run of keystrokes in the search field, the time from the key to the next frame swapped
@@ -207,8 +208,24 @@ QCoro::Task<int> correr()
                 break;
         }
         const double browser = reloj.nsecsElapsed() / 1e6;
-        std::printf("  channel browser: %zu channels applied after %7.1f ms, first frame of the filled grid %7.1f ms\n",
-                    canalesTv->canales().size(), hastaDatos, browser);
+        // Each tile builds its logo and name off that frame; time until every tile in view has them.
+        for (;;) {
+            QQuickItem *grilla = buscar(window->contentItem(), "grillaCanales");
+            auto *contenido = grilla->property("contentItem").value<QQuickItem *>();
+            bool completos = true;
+            for (QQuickItem *tile : contenido->childItems()) {
+                auto *interior = tile->property("contentItem").value<QQuickItem *>();
+                if (interior && interior->property("status").toInt() != 1) // Loader.Ready
+                    completos = false;
+            }
+            if (completos)
+                break;
+            co_await SiguienteCuadro{window};
+        }
+        const double completa = reloj.nsecsElapsed() / 1e6;
+        std::printf("  channel browser: %zu channels applied after %7.1f ms, first frame of the filled grid %7.1f ms, "
+                    "every tile's name and logo built %7.1f ms\n",
+                    canalesTv->canales().size(), hastaDatos, browser, completa);
         const double pelada = cargaPelada(url);
         ratios.push_back(browser / pelada);
         std::printf("  ratio browser / bare: %.2fx\n", ratios.back());

@@ -351,7 +351,7 @@ private slots:
         QTRY_VERIFY(!sinLogo("TV Uno"));
         QTRY_VERIFY(servidor->requestedPaths().contains("/logos/falta.png"));
         QTRY_VERIFY(sinLogo("Canal tv"));
-        QVERIFY(sinLogo("Perú Mágico"));
+        QTRY_VERIFY(sinLogo("Perú Mágico"));
     }
 
     // Assistive technologies find every control by name and can press them.

@@ -37,42 +37,47 @@ AbstractButton {
         }
     }
 
-    contentItem: Column {
-        spacing: 8
-        Item {
-            width: parent.width
-            height: parent.height - nombreCanal.height - parent.spacing
-            Image {
-                id: imagen
-                anchors.fill: parent
-                source: tile.logo
-                fillMode: Image.PreserveAspectFit
-                asynchronous: true
-                sourceSize.width: Math.ceil(width)
-                visible: status === Image.Ready
+    // The logo and the name are built off the frame that made the tile: a search that brings dozens
+    // of tiles into view at once then never stalls a frame on them.
+    contentItem: Loader {
+        asynchronous: true
+        sourceComponent: Column {
+            spacing: 8
+            Item {
+                width: parent.width
+                height: parent.height - nombreCanal.height - parent.spacing
+                Image {
+                    id: imagen
+                    anchors.fill: parent
+                    source: tile.logo
+                    fillMode: Image.PreserveAspectFit
+                    asynchronous: true
+                    sourceSize.width: Math.ceil(width)
+                    visible: status === Image.Ready
+                }
+                Icono {
+                    objectName: "iconoSinLogo"
+                    anchors.centerIn: parent
+                    visible: imagen.status !== Image.Ready
+                    nombre: "live_tv"
+                    tamano: 40
+                    color: Theme.gris
+                }
             }
-            Icono {
-                objectName: "iconoSinLogo"
-                anchors.centerIn: parent
-                visible: imagen.status !== Image.Ready
-                nombre: "live_tv"
-                tamano: 40
-                color: Theme.gris
+            Text {
+                id: nombreCanal
+                width: parent.width
+                text: tile.nombre
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                color: "white"
+                font.pixelSize: 11
+                font.bold: true
+                Accessible.ignored: true
             }
-        }
-        Text {
-            id: nombreCanal
-            width: parent.width
-            text: tile.nombre
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            color: "white"
-            font.pixelSize: 11
-            font.bold: true
-            Accessible.ignored: true
         }
     }
 }
