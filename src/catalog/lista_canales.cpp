@@ -51,7 +51,7 @@ std::vector<int> ListaCanales::filasPara(const QString &busqueda) const
     return filas;
 }
 
-void ListaCanales::cargar(std::vector<Registro> canales, const QString &busqueda)
+void ListaCanales::cargar(std::vector<Registro> canales)
 {
     beginResetModel();
     m_canales = std::move(canales);
@@ -60,7 +60,7 @@ void ListaCanales::cargar(std::vector<Registro> canales, const QString &busqueda
     // An entry that is not an object reads as one without keys: no name, no logo, no URL.
     for (const Registro &canal : m_canales)
         m_nombresEnMinusculas.push_back(registro::texto(canal, "nombre").toLower());
-    m_filas = filasPara(busqueda);
+    m_filas = filasPara(QString());
     endResetModel();
     emit countChanged();
 }

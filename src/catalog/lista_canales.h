@@ -30,8 +30,8 @@ public:
     // The entry shown at `fila`; absent when out of range.
     Registro canal(int fila) const;
 
-    // A new document: its entries, with `busqueda` applied to them.
-    void cargar(std::vector<Registro> canales, const QString &busqueda);
+    // A new document: its entries, all shown.
+    void cargar(std::vector<Registro> canales);
     // Shows the entries that match `busqueda`, in document order.
     void filtrar(const QString &busqueda);
 

@@ -69,9 +69,10 @@ QCoro::Task<> LiveTvScreenState::_cargarCanales()
 
 void LiveTvScreenState::aplicarCanales(std::vector<Registro> canales)
 {
-    // The search in the field still applies to the new document, so the grid always matches what
-    // the field shows. A successful load also clears an earlier error, which would hide the grid.
-    m_canalesFiltrados->cargar(std::move(canales), m_busquedaCanales);
+    // A new document shows every channel, even while the field still holds a search: the search
+    // applies again at the field's next edit. A successful load also clears an earlier error,
+    // which would otherwise hide the grid.
+    m_canalesFiltrados->cargar(std::move(canales));
     setMensajeError(QString());
     setCargando(false);
 }

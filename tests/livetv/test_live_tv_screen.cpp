@@ -246,8 +246,8 @@ private slots:
         QCOMPARE(siguiente->canalesFiltrados()->count(), 9);
     }
 
-    // Refresh: the spinner at once; the search stays in the field and still applies to the new
-    // document; a successful refresh clears an earlier error.
+    // Refresh: the spinner at once; the search stays in the field while the new document shows
+    // every channel until the field is edited again; a successful refresh clears an earlier error.
     void refrescar()
     {
         int respuestas = 0;
@@ -270,12 +270,14 @@ private slots:
         QTRY_VERIFY(!state->cargando());
         QCOMPARE(state->mensajeError(), QString());
         QCOMPARE(state->busquedaCanales(), QStringLiteral("tv"));
-        QCOMPARE(nombresMostrados(*state->canalesFiltrados()), QStringList{"TV Uno"});
+        QCOMPARE(nombresMostrados(*state->canalesFiltrados()), (QStringList{"TV Uno", "Sol"}));
 
         state->refrescar();
         QTRY_VERIFY(!state->cargando());
         QCOMPARE(state->canales().size(), std::size_t(4));
         QCOMPARE(state->busquedaCanales(), QStringLiteral("tv"));
+        QCOMPARE(state->canalesFiltrados()->count(), 4);
+        state->setBusquedaCanales(QStringLiteral("Tv"));
         QCOMPARE(nombresMostrados(*state->canalesFiltrados()), (QStringList{"Canal tv", "Tv Norte"}));
         state->limpiarBusqueda();
         QCOMPARE(state->canalesFiltrados()->count(), 4);
