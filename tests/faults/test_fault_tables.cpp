@@ -8,12 +8,15 @@
 #include "app/velorix_app.h"
 #include "fault_watch.h"
 #include "script_server.h"
+#include "screens/live_tv_screen.h"
 #include "screens/login_screen.h"
 #include "screens/main_catalog_screen.h"
 #include "screens/peru_programming_screen.h"
 
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -264,9 +267,13 @@ private slots:
                                                << peliculas << lista;
         });
         // The configuration is read with the short cap; any failure there stops the whole load.
-        for (const Falla falla : {Falla::CuerpoSinFin, Falla::Basura, Falla::Atasco, Falla::RedireccionCiclica})
-            QTest::addRow("configuration: fault %d", int(falla)) << int(falla) << QByteArray("/config.php") << QByteArray()
-                                                                  << 0 << 0 << kMB + kMargen;
+        const QList<QPair<const char *, Falla>> enConfig{{"endless body", Falla::CuerpoSinFin},
+                                                         {"20 MB of garbage", Falla::Basura},
+                                                         {"30 s stall", Falla::Atasco},
+                                                         {"redirect loop", Falla::RedireccionCiclica}};
+        for (const auto &[nombre, falla] : enConfig)
+            QTest::addRow("configuration: %s", nombre) << int(falla) << QByteArray("/config.php") << QByteArray() << 0 << 0
+                                                       << kMB + kMargen;
         const auto fila = [&](const QByteArray &nombre, const QByteArray &ruta, const QByteArray &documento, int s, int p) {
             QTest::newRow(nombre.constData()) << int(Falla::Ninguna) << ruta << documento << s << p << 8 * kMB + kMargen;
         };
@@ -387,6 +394,112 @@ private slots:
             navegador()->_seleccionarGenero(categorias.first());
             dibujar();
         }
+    }
+
+    void canales_data()
+    {
+        QTest::addColumn<int>("falla");
+        QTest::addColumn<QByteArray>("documento");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QStringList>("nombres");
+        const QString sinConexion = QStringLiteral("Sin conexión.");
+        const QByteArray latin1 = R"([{"nombre": "TV Perú", "logo": "", "url": "https://cdn.velorix.example/tvperu.m3u8"}])";
+        filasDeRed(latin1, [&](const char *nombre, Falla falla, const QByteArray &documento) {
+            QString mensaje = sinConexion;
+            QStringList nombres;
+            if (falla == Falla::Latin1SinCharset || falla == Falla::RedireccionOtroOrigen) {
+                mensaje.clear();
+                nombres << QStringLiteral("TV Perú");
+            }
+            QTest::newRow(nombre) << int(falla) << documento << mensaje << nombres;
+        });
+        const auto fila = [](const QByteArray &nombre, const QByteArray &documento, const QString &mensaje,
+                             const QStringList &nombres) {
+            QTest::newRow(nombre.constData()) << int(Falla::Ninguna) << documento << mensaje << nombres;
+        };
+        for (const auto &[tipo, valor] : tiposErroneos("lista"))
+            fila("document is " + tipo, valor, sinConexion, {});
+        // Members of another kind are read in their text form; an entry that is not an object is a
+        // tile with no name, logo or stream.
+        for (const QByteArray miembro : {"nombre", "logo", "url"})
+            for (const auto &[tipo, valor] : tiposErroneos("texto")) {
+                QString nombre = QStringLiteral("Canal");
+                if (miembro == "nombre")
+                    nombre = tipo == "numero" ? QStringLiteral("7") : tipo == "booleano" ? QStringLiteral("true") : QString();
+                const QByteArray entrada = miembro == "nombre" ? "{\"nombre\": " + valor + "}"
+                                                               : "{\"nombre\": \"Canal\", \"" + miembro + "\": " + valor + "}";
+                fila("channel " + miembro + " is " + tipo, "[" + entrada + "]", {}, {nombre});
+            }
+        for (const auto &[tipo, valor] : tiposErroneos("objeto"))
+            fila("channel entry is " + tipo, "[" + valor + "]", {}, {QString()});
+    }
+    void canales()
+    {
+        QFETCH(int, falla);
+        QFETCH(QByteArray, documento);
+        QFETCH(QString, mensaje);
+        QFETCH(QStringList, nombres);
+        ThreadedScriptServer servidor, otro, sano;
+        QVERIFY(servidor.listen() && otro.listen() && sano.listen());
+        const QString origen = preparar(servidor, otro, "/canalesenvivo.json", Falla(falla), documento);
+        catalogoSano(sano);
+        qputenv("VELORIX_CATALOG_SERVER_URL", sano.origin().toUtf8());
+        auto *catalogo = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!catalogo->cargando(), 10000);
+        qputenv("VELORIX_CATALOG_SERVER_URL", origen.toUtf8());
+        const auto canales = [catalogo] { return qobject_cast<LiveTvScreenState *>(catalogo->vistaEmbebida()); };
+        vigilar(Falla(falla), servidor, [catalogo] { catalogo->seleccionarVista(MainCatalogScreenState::CanalesEnVivo); },
+                [&] { return canales() && !canales()->cargando(); }, 2 * (qint64(256) << 20) + kMargen);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(canales()->mensajeError(), mensaje);
+        QStringList leidos;
+        for (int i = 0; i < canales()->canalesFiltrados()->count(); ++i)
+            leidos << canales()->canalesFiltrados()->data(canales()->canalesFiltrados()->index(i), ListaCanales::NombreRol).toString();
+        QCOMPARE(leidos, nombres);
+        dibujar();
+    }
+
+    // Channel logos follow the engine's picture policy: a local file named by the document is
+    // never shown, an http logo is.
+    void logoLocalNoSeMuestra()
+    {
+        QTemporaryDir dir;
+        const QString png = dir.path() + QStringLiteral("/logo.png");
+        {
+            QImage imagen(8, 8, QImage::Format_RGB32);
+            imagen.fill(Qt::red);
+            QVERIFY(imagen.save(png));
+        }
+        QFile archivo(png);
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        const QByteArray bytes = archivo.readAll();
+        ThreadedScriptServer servidor;
+        QVERIFY(servidor.listen());
+        catalogoSano(servidor);
+        const QString logoRed = servidor.origin() + QStringLiteral("/logo.png");
+        servidor.route("/logo.png", faults::ok("image/png", bytes));
+        servidor.route("/canalesenvivo.json",
+                       faults::ok(kJson, "[{\"nombre\": \"Local\", \"logo\": \"file://" + png.toUtf8()
+                                             + "\"}, {\"nombre\": \"Red\", \"logo\": \"" + logoRed.toUtf8() + "\"}]"));
+        qputenv("VELORIX_CATALOG_SERVER_URL", servidor.origin().toUtf8());
+        auto *catalogo = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!catalogo->cargando(), 10000);
+        catalogo->seleccionarVista(MainCatalogScreenState::CanalesEnVivo);
+        // Delegates have a parent item but no parent object: walk the item tree.
+        const std::function<QQuickItem *(QQuickItem *, const QString &)> buscar = [&](QQuickItem *item, const QString &fuente) -> QQuickItem * {
+            if (item->inherits("QQuickImage") && item->property("source").toUrl().toString() == fuente)
+                return item;
+            for (QQuickItem *hijo : item->childItems())
+                if (QQuickItem *hallado = buscar(hijo, fuente))
+                    return hallado;
+            return nullptr;
+        };
+        const auto imagen = [&](const QString &fuente) { return buscar(m_window->contentItem(), fuente); };
+        const QString logoLocal = QStringLiteral("file://") + png;
+        // Error: the placeholder shows.
+        QTRY_VERIFY_WITH_TIMEOUT(imagen(logoLocal) && imagen(logoLocal)->property("status").toInt() == 3, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(imagen(logoRed) && imagen(logoRed)->property("status").toInt() == 1, 10000);
     }
 };
 
