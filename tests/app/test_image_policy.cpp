@@ -130,6 +130,19 @@ private slots:
         delete item;
     }
 
+    // A picture server cannot send the engine to a local file either.
+    void redireccionALocalNoSeSigue()
+    {
+        ScriptServer servidor;
+        QVERIFY(servidor.listen());
+        servidor.route("/logo.png", faults::redirect(QStringLiteral("file://") + m_png));
+        QQuickItem *item = imagen(servidor.origin() + QStringLiteral("/logo.png"));
+        QVERIFY(item);
+        QTRY_COMPARE_WITH_TIMEOUT(estado(item), int(Error), 10000);
+        QCOMPARE(servidor.requests, 1);
+        delete item;
+    }
+
     // Every connection to the host (and every slot of the picture reader) taken by stalled
     // answers: each ends after the silence limit with the placeholder, and a picture asked for
     // later from the same host loads.
