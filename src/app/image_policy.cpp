@@ -44,7 +44,7 @@ class Interceptor : public QQmlAbstractUrlInterceptor {
 public:
     QUrl intercept(const QUrl &url, DataType type) override
     {
-        if (type != UrlString || url.isEmpty() || urlpolicy::esDeRed(url) || esRecursoPropio(url))
+        if (type != UrlString || url.isEmpty() || urlpolicy::isNetworkUrl(url) || esRecursoPropio(url))
             return url;
         qCInfo(lcImagenes) << "URL no de red descartada:" << url.toString().left(200);
         return QUrl();
@@ -63,22 +63,22 @@ public:
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &original, QIODevice *data) override
     {
-        const Limits limites = limits();
+        const Limits bounds = limits();
         QNetworkRequest request(original);
-        if (!urlpolicy::esDeRed(request.url()))
+        if (!urlpolicy::isNetworkUrl(request.url()))
             request.setUrl(QUrl()); // the manager answers an empty URL with an error reply
-        request.setTransferTimeout(int(limites.limiteSinDatos.count()));
+        request.setTransferTimeout(int(bounds.stallLimit.count()));
         QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
         QPointer<QNetworkReply> guard(reply);
-        const auto cortar = [guard] {
+        const auto cut = [guard] {
             if (guard && guard->isRunning())
                 guard->abort();
         };
-        QTimer::singleShot(limites.limiteTotal, reply, cortar);
-        const qint64 maximo = limites.tamanoMaximo;
-        connect(reply, &QNetworkReply::downloadProgress, reply, [cortar, maximo](qint64 recibidos, qint64 total) {
-            if (recibidos > maximo || total > maximo)
-                cortar();
+        QTimer::singleShot(bounds.totalLimit, reply, cut);
+        const qint64 maxBytes = bounds.maxBytes;
+        connect(reply, &QNetworkReply::downloadProgress, reply, [cut, maxBytes](qint64 received, qint64 total) {
+            if (received > maxBytes || total > maxBytes)
+                cut();
         });
         return reply;
     }

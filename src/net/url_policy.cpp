@@ -2,7 +2,7 @@
 
 namespace urlpolicy {
 
-bool esDeRed(const QUrl &url)
+bool isNetworkUrl(const QUrl &url)
 {
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return false;
@@ -10,10 +10,10 @@ bool esDeRed(const QUrl &url)
     return esquema == u"http" || esquema == u"https";
 }
 
-bool esDeRed(const QString &url)
+bool isNetworkUrl(const QString &url)
 {
     // Read as the player reads it (tolerant, then re-encoded), so the check and the open agree.
-    return esDeRed(QUrl(url, QUrl::TolerantMode));
+    return isNetworkUrl(QUrl(url, QUrl::TolerantMode));
 }
 
 } // namespace urlpolicy

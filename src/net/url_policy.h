@@ -9,7 +9,7 @@
 // file or run one of the engine's protocols.
 namespace urlpolicy {
 
-bool esDeRed(const QUrl &url);
-bool esDeRed(const QString &url);
+bool isNetworkUrl(const QUrl &url);
+bool isNetworkUrl(const QString &url);
 
 } // namespace urlpolicy

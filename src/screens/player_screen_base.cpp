@@ -35,7 +35,7 @@ void PlayerScreenBase::alDescartar()
 
 bool PlayerScreenBase::urlRechazada(const QString &url)
 {
-    if (url.isEmpty() || urlpolicy::esDeRed(url))
+    if (url.isEmpty() || urlpolicy::isNetworkUrl(url))
         return false;
     qCWarning(lcUrlRechazada) << "URL de stream rechazada, solo se abren http y https:" << url.left(200);
     return true;

@@ -88,7 +88,7 @@ private slots:
     }
     void cleanup() { imagepolicy::setLimits({}); }
 
-    void soloImagenesDeRed_data()
+    void soloImagenisNetworkUrl_data()
     {
         QTest::addColumn<QString>("url");
         const QString png = m_dir.path() + QStringLiteral("/local.png");
@@ -107,7 +107,7 @@ private slots:
         QTest::newRow("image provider") << QStringLiteral("image://ajeno/punto");
         QTest::newRow("ftp on loopback") << QStringLiteral("ftp://127.0.0.1:9/punto.png");
     }
-    void soloImagenesDeRed()
+    void soloImagenisNetworkUrl()
     {
         QFETCH(QString, url);
         QQuickItem *item = imagen(url);
