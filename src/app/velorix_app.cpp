@@ -1,5 +1,6 @@
 #include "app/velorix_app.h"
 
+#include "app/image_policy.h"
 #include "app/navigator.h"
 #include "app/password_accessibility.h"
 #include "app/scroll_behavior.h"
@@ -37,6 +38,7 @@ bool loadApplicationWindow(QQmlApplicationEngine &engine, Navigator &navigator)
     QFont font(QStringLiteral("Roboto"));
     font.setStyleHint(QFont::SansSerif);
     QGuiApplication::setFont(font);
+    imagepolicy::install(engine);
     engine.rootContext()->setContextProperty(QStringLiteral("navegador"), &navigator);
     engine.load(QUrl(QStringLiteral("qrc:/qml/VelorixApp.qml")));
     if (engine.rootObjects().isEmpty())

@@ -7,7 +7,8 @@ namespace {
 
 QByteArray lavfOptions()
 {
-    const QByteArrayList protocols{"udp", "rtp", "tcp", "tls", "data", "file", "http", "https", "crypto"};
+    // No "file": a remote playlist must never name a local segment.
+    const QByteArrayList protocols{"udp", "rtp", "tcp", "tls", "data", "http", "https", "crypto"};
     return QByteArrayList{"seg_max_retry=5", "strict=experimental", "allowed_extensions=ALL",
                           "protocol_whitelist=[" + protocols.join(',') + "]"}
         .join(',');
@@ -18,7 +19,19 @@ QByteArray lavfOptions()
 const QList<Setting> &beforeInitialize()
 {
     // No video track until an output exists: libmpv would otherwise open a window of its own.
-    static const QList<Setting> settings{{"vid", "no"}};
+    // Nothing of the engine runs or reads anything on its own: no config files, no input.conf, no
+    // scripts (its yt-dlp hook would run a program on a URL that failed), no built-in Lua helpers.
+    static const QList<Setting> settings{
+        {"vid", "no"},
+        {"config", "no"},
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
+        {"input-default-bindings", "no"},
+        {"input-builtin-bindings", "no"},
+    };
     return settings;
 }
 
@@ -47,6 +60,13 @@ const QList<Setting> &properties()
         {"subs-fallback", "yes"},
         {"subs-with-matching-audio", "yes"},
         {"osc", "no"},
+        // Nothing beside the stream is looked up: no resume files, no subtitle or cover files
+        // next to it, no local entries in a remote playlist.
+        {"resume-playback", "no"},
+        {"sub-auto", "no"},
+        {"cover-art-auto", "no"},
+        {"audio-file-auto", "no"},
+        {"load-unsafe-playlists", "no"},
         {"osd-level", "0"},
         {"vo", "null"},
         {"sub-ass", "no"},

@@ -27,7 +27,7 @@ void LivePlayerScreenState::alMostrar()
 QCoro::Task<> LivePlayerScreenState::_iniciarLiveStream()
 {
     MediaPlayer *reproductor = player();
-    if (!reproductor)
+    if (!reproductor || urlRechazada(m_screen.urlCanal))
         co_return;
     // Awaited tasks are named locals: GCC 12 mishandles temporaries inside co_await.
     QCoro::Task<> abrir = reproductor->open(MediaItem{m_screen.urlCanal, {}});

@@ -43,7 +43,7 @@ void MoviePlayerScreenState::alMostrar()
 
 QCoro::Task<> MoviePlayerScreenState::_iniciarReproduccion()
 {
-    if (m_screen.urlVideo.isEmpty())
+    if (m_screen.urlVideo.isEmpty() || urlRechazada(m_screen.urlVideo))
         co_return;
     // The player outlives this state until its dispose has run, so it is safe to hold here.
     QPointer<MediaPlayer> player = this->player();

@@ -97,7 +97,7 @@ void PlayerScreenState::_reproducirVideo(const QString &identificador, const QSt
         emit diasReproducidosChanged();
     }
     MediaPlayer *reproductor = player();
-    if (!reproductor || url.isEmpty())
+    if (!reproductor || url.isEmpty() || urlRechazada(url))
         return;
     abrirYReproducir(reproductor, url);
 }

@@ -1,5 +1,9 @@
 #include "screens/player_screen_base.h"
 
+#include "net/url_policy.h"
+
+Q_LOGGING_CATEGORY(lcUrlRechazada, "velorix.reproduccion.url")
+
 PlayerScreenBase::~PlayerScreenBase()
 {
     // A state deleted without leaving a stack still releases its player.
@@ -27,4 +31,12 @@ void PlayerScreenBase::alDescartar()
     m_desechado = true;
     if (m_player)
         desecharAlCerrar(m_player);
+}
+
+bool PlayerScreenBase::urlRechazada(const QString &url)
+{
+    if (url.isEmpty() || urlpolicy::isNetworkUrl(url))
+        return false;
+    qCWarning(lcUrlRechazada) << "URL de stream rechazada, solo se abren http y https:" << url.left(200);
+    return true;
 }

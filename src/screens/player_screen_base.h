@@ -4,7 +4,10 @@
 #include "playback/media_player.h"
 #include "playback/video_controller.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcUrlRechazada)
 
 // What every player screen shares: one media player and its video output, created at first use
 // (the output creates the player first) and reused for every stream, and disposed once when the
@@ -23,6 +26,9 @@ public:
 
 protected:
     void alDescartar() override;
+    // True, after one log line, for a stream URL the player must not open: anything but http or
+    // https. An empty URL is left to each screen (it is not refused here and not logged).
+    static bool urlRechazada(const QString &url);
 
 private:
     QPointer<MediaPlayer> m_player;

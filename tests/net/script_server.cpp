@@ -1,7 +1,9 @@
 #include "script_server.h"
 
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <sys/socket.h>
 
@@ -42,7 +44,7 @@ void ScriptServer::answer(QTcpSocket *socket, const QByteArray &path)
     socket->write(script.bytes);
     bytesSent += script.bytes.size();
     QPointer<QTcpSocket> guard(socket);
-    const auto written = [this, guard, ending = script.ending] {
+    const auto written = [this, guard, ending = script.ending, stallMs = script.stallMs] {
         if (!guard || guard->bytesToWrite() > 0)
             return;
         QObject::disconnect(guard, &QTcpSocket::bytesWritten, this, nullptr);
@@ -71,6 +73,11 @@ void ScriptServer::answer(QTcpSocket *socket, const QByteArray &path)
         }
         case Ending::Stall:
             m_stalled << guard;
+            if (stallMs > 0)
+                QTimer::singleShot(stallMs, guard.data(), [this, guard] {
+                    m_stalled.removeAll(guard);
+                    guard->disconnectFromHost();
+                });
             break;
         }
     };
@@ -81,7 +88,9 @@ void ScriptServer::answer(QTcpSocket *socket, const QByteArray &path)
 
 void ScriptServer::finish(const QByteArray &rest)
 {
-    for (QTcpSocket *socket : std::exchange(m_stalled, {})) {
+    for (const QPointer<QTcpSocket> &socket : std::exchange(m_stalled, {})) {
+        if (!socket)
+            continue;
         socket->write(rest);
         socket->disconnectFromHost();
     }
@@ -96,3 +105,129 @@ QByteArray head200(const QByteArray &contentType, qint64 length, const QByteArra
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     return head + extra + "Connection: close\r\n\r\n";
 }
+
+template <typename F>
+auto ThreadedScriptServer::enHilo(F f) const
+{
+    decltype(f()) result{};
+    QMetaObject::invokeMethod(m_ancla, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+ThreadedScriptServer::ThreadedScriptServer()
+{
+    m_ancla = new QObject;
+    m_ancla->moveToThread(&m_thread);
+    m_thread.start();
+    m_server = enHilo([] { return new ScriptServer; });
+}
+
+ThreadedScriptServer::~ThreadedScriptServer()
+{
+    enHilo([this] {
+        delete m_server;
+        return 0;
+    });
+    m_thread.quit();
+    m_thread.wait();
+    delete m_ancla;
+}
+
+bool ThreadedScriptServer::listen()
+{
+    return enHilo([this] { return m_server->listen(); });
+}
+
+QString ThreadedScriptServer::origin() const
+{
+    return enHilo([this] { return m_server->origin(); });
+}
+
+void ThreadedScriptServer::route(const QByteArray &path, ScriptServer::Script script)
+{
+    enHilo([&] {
+        m_server->route(path, std::move(script));
+        return 0;
+    });
+}
+
+void ThreadedScriptServer::finish(const QByteArray &rest)
+{
+    enHilo([&] {
+        m_server->finish(rest);
+        return 0;
+    });
+}
+
+int ThreadedScriptServer::requests() const
+{
+    return enHilo([this] { return m_server->requests; });
+}
+
+qint64 ThreadedScriptServer::bytesSent() const
+{
+    return enHilo([this] { return m_server->bytesSent; });
+}
+
+namespace faults {
+
+QString refusedOrigin()
+{
+    // A port that was free a moment ago and is closed again: the connection is refused.
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+Script ok(const QByteArray &contentType, const QByteArray &body)
+{
+    return {head200(contentType, body.size()) + body};
+}
+
+Script status(int code)
+{
+    return {"HTTP/1.1 " + QByteArray::number(code) + " Fallo\r\nContent-Type: application/json\r\nContent-Length: 2\r\n"
+            "Connection: close\r\n\r\n[]"};
+}
+
+Script resetMidBody(const QByteArray &contentType)
+{
+    return {head200(contentType, 100000) + "[" + QByteArray(999, ' '), ScriptServer::Ending::Reset};
+}
+
+Script stall()
+{
+    return {QByteArray(), ScriptServer::Ending::Stall, kStallMs};
+}
+
+Script endlessBody(const QByteArray &contentType)
+{
+    return {head200(contentType, -1) + "[", ScriptServer::Ending::Endless};
+}
+
+Script garbage(const QByteArray &contentType)
+{
+    QByteArray bytes(kGarbageBytes, Qt::Uninitialized);
+    QRandomGenerator generator(20);
+    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    return {head200(contentType, bytes.size()) + bytes};
+}
+
+Script invalidUtf8()
+{
+    return ok("application/json; charset=utf-8", "{\"titulo\": \"Per\xfa \xc3\x28 \xff\"}");
+}
+
+Script latin1WithoutCharset(const QByteArray &latin1Body)
+{
+    return ok("text/plain", latin1Body);
+}
+
+Script redirect(const QString &location)
+{
+    return {"HTTP/1.1 302 Found\r\nLocation: " + location.toUtf8() + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"};
+}
+
+} // namespace faults

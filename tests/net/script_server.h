@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
+#include <QThread>
 
 class QTcpSocket;
 
@@ -21,6 +23,7 @@ public:
     struct Script {
         QByteArray bytes;
         Ending ending = Ending::Close;
+        int stallMs = 0; // Stall only: close the connection after this long (0: wait for finish())
     };
 
     explicit ScriptServer(QObject *parent = nullptr);
@@ -43,8 +46,48 @@ private:
 
     QTcpServer m_server;
     QMap<QByteArray, Script> m_scripts;
-    QList<QTcpSocket *> m_stalled;
+    QList<QPointer<QTcpSocket>> m_stalled;
 };
 
 // Head of a 200 answer; no Content-Length when `length` is negative.
 QByteArray head200(const QByteArray &contentType, qint64 length, const QByteArray &extra = {});
+
+// The same server on a thread of its own, so that heavy answers (20 MB of garbage, an endless body)
+// take no time from the caller's event loop, the one that draws the window under test.
+class ThreadedScriptServer {
+public:
+    ThreadedScriptServer();
+    ~ThreadedScriptServer();
+    bool listen();
+    QString origin() const;
+    void route(const QByteArray &path, ScriptServer::Script script);
+    void finish(const QByteArray &rest);
+    int requests() const;
+    qint64 bytesSent() const;
+
+private:
+    template <typename F>
+    auto enHilo(F f) const;
+    QThread m_thread;
+    QObject *m_ancla = nullptr;
+    ScriptServer *m_server = nullptr;
+};
+
+// The faults a screen that fetches is tried against, as scripts for either server. Every one stays
+// on loopback; a refused connection is an origin nobody listens on.
+namespace faults {
+using Script = ScriptServer::Script;
+inline constexpr qint64 kGarbageBytes = qint64(20) << 20;
+inline constexpr int kStallMs = 30000;
+
+QString refusedOrigin();
+Script ok(const QByteArray &contentType, const QByteArray &body);
+Script status(int code);
+Script resetMidBody(const QByteArray &contentType = "application/json");
+Script stall(); // silent for kStallMs after the request, then closed without an answer
+Script endlessBody(const QByteArray &contentType = "application/json");
+Script garbage(const QByteArray &contentType = "application/json"); // kGarbageBytes of random bytes
+Script invalidUtf8(); // "application/json; charset=utf-8" with bytes that are not UTF-8
+Script latin1WithoutCharset(const QByteArray &latin1Body); // "text/plain", no charset
+Script redirect(const QString &location);
+} // namespace faults

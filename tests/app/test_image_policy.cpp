@@ -1,0 +1,195 @@
+// Pictures named by the service load only over http(s), through the app's engine set-up: a local
+// file, a bare path, data: or a qrc: picture gives the placeholder state and is never read; a
+// stalled picture host gives up after the time limit and later pictures from it still load.
+#include "app/image_policy.h"
+#include "app/navigator.h"
+#include "app/velorix_app.h"
+#include "script_server.h"
+
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Image.Status values.
+enum Estado { Nulo = 0, Lista = 1, Cargando = 2, Error = 3 };
+
+QByteArray punto()
+{
+    QFile f(QStringLiteral(":/prueba/punto.png"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestImagePolicy : public QObject {
+    Q_OBJECT
+
+    Navigator m_navigator;
+    QQmlApplicationEngine m_engine;
+    QQuickItem *m_raiz = nullptr;
+    QTemporaryDir m_dir;
+    QString m_png;  // a real picture on disk
+    QString m_fifo; // a named pipe: reading it would show up
+
+    // A picture item as the views make them, in the folder of the app's views (so a bare path
+    // resolves as it would there).
+    QQuickItem *imagen(const QString &url)
+    {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nImage { width: 40; height: 40; cache: false }",
+                          QUrl(QStringLiteral("qrc:/qml/screens/PruebaImagen.qml")));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        if (!item) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        item->setParentItem(m_raiz);
+        item->setParent(m_raiz);
+        item->setProperty("source", url);
+        return item;
+    }
+    static int estado(QQuickItem *item) { return item->property("status").toInt(); }
+    bool fifoAbierta() const
+    {
+        const int fd = ::open(QFile::encodeName(m_fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerQmlTypes();
+        QVERIFY(loadApplicationWindow(m_engine, m_navigator));
+        auto *window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().value(0));
+        QVERIFY(window);
+        m_raiz = window->contentItem();
+        m_png = m_dir.path() + QStringLiteral("/local.png");
+        QFile png(m_png);
+        QVERIFY(png.open(QIODevice::WriteOnly));
+        png.write(punto());
+        png.close();
+        m_fifo = m_dir.path() + QStringLiteral("/tuberia.png");
+        QCOMPARE(::mkfifo(QFile::encodeName(m_fifo).constData(), 0600), 0);
+    }
+    void cleanup() { imagepolicy::setLimits({}); }
+
+    void soloImagenisNetworkUrl_data()
+    {
+        QTest::addColumn<QString>("url");
+        const QString png = m_dir.path() + QStringLiteral("/local.png");
+        const QString fifo = m_dir.path() + QStringLiteral("/tuberia.png");
+        QTest::newRow("file URL") << QStringLiteral("file://") + png;
+        QTest::newRow("file URL, upper-case scheme") << QStringLiteral("FILE://") + png;
+        QTest::newRow("file: with one slash") << QStringLiteral("file:") + png;
+        QTest::newRow("file URL with localhost") << QStringLiteral("file://localhost") + png;
+        QTest::newRow("bare absolute path") << png;
+        QTest::newRow("relative path") << QStringLiteral("../../") + png.mid(1);
+        QTest::newRow("file URL of a pipe") << QStringLiteral("file://") + fifo;
+        QTest::newRow("bare path of a pipe") << fifo;
+        QTest::newRow("qrc picture") << QStringLiteral("qrc:/prueba/punto.png");
+        QTest::newRow("qrc picture, no scheme slashes") << QStringLiteral(":/prueba/punto.png");
+        QTest::newRow("data picture") << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(punto().toBase64());
+        QTest::newRow("image provider") << QStringLiteral("image://ajeno/punto");
+        QTest::newRow("ftp on loopback") << QStringLiteral("ftp://127.0.0.1:9/punto.png");
+    }
+    void soloImagenisNetworkUrl()
+    {
+        QFETCH(QString, url);
+        QQuickItem *item = imagen(url);
+        QVERIFY(item);
+        // The emptied URL fails like an empty poster does: the view shows its placeholder.
+        QTRY_COMPARE_WITH_TIMEOUT(estado(item), int(Error), 10000);
+        QVERIFY2(!fifoAbierta(), "the local pipe was opened");
+        delete item;
+    }
+
+    void imagenHttpCarga()
+    {
+        ScriptServer servidor;
+        QVERIFY(servidor.listen());
+        const QByteArray png = punto();
+        servidor.route("/punto.png", {head200("image/png", png.size()) + png});
+        QQuickItem *item = imagen(servidor.origin() + QStringLiteral("/punto.png"));
+        QVERIFY(item);
+        QTRY_COMPARE_WITH_TIMEOUT(estado(item), int(Lista), 10000);
+        delete item;
+    }
+
+    // A picture server cannot send the engine to a local file either.
+    void redireccionALocalNoSeSigue()
+    {
+        ScriptServer servidor;
+        QVERIFY(servidor.listen());
+        servidor.route("/logo.png", faults::redirect(QStringLiteral("file://") + m_png));
+        QQuickItem *item = imagen(servidor.origin() + QStringLiteral("/logo.png"));
+        QVERIFY(item);
+        QTRY_COMPARE_WITH_TIMEOUT(estado(item), int(Error), 10000);
+        QCOMPARE(servidor.requests, 1);
+        delete item;
+    }
+
+    // Every connection to the host (and every slot of the picture reader) taken by stalled
+    // answers: each ends after the silence limit with the placeholder, and a picture asked for
+    // later from the same host loads.
+    void hostAtascadoNoMataLasSiguientes_data()
+    {
+        QTest::addColumn<bool>("cabeceraEnviada");
+        QTest::newRow("silent after the request") << false;
+        QTest::newRow("silent after the head") << true;
+    }
+    void hostAtascadoNoMataLasSiguientes()
+    {
+        QFETCH(bool, cabeceraEnviada);
+        imagepolicy::setLimits({600ms, 60s, qint64(32) << 20});
+        ScriptServer servidor;
+        QVERIFY(servidor.listen());
+        const QByteArray png = punto();
+        const QByteArray cabecera = cabeceraEnviada ? head200("image/png", png.size()) : QByteArray();
+        QList<QQuickItem *> atascadas;
+        for (int i = 0; i < 10; ++i) {
+            const QByteArray path = "/atascada-" + QByteArray::number(i) + ".png";
+            servidor.route(path, {cabecera, ScriptServer::Ending::Stall});
+            atascadas << imagen(servidor.origin() + QString::fromLatin1(path));
+        }
+        servidor.route("/despues.png", {head200("image/png", png.size()) + png});
+        QTRY_VERIFY_WITH_TIMEOUT(servidor.requests >= 6, 10000);
+        QQuickItem *despues = imagen(servidor.origin() + QStringLiteral("/despues.png"));
+        QTRY_COMPARE_WITH_TIMEOUT(estado(despues), int(Lista), 20000);
+        for (QQuickItem *item : atascadas)
+            QTRY_COMPARE_WITH_TIMEOUT(estado(item), int(Error), 20000);
+        qDeleteAll(atascadas);
+        delete despues;
+        servidor.finish({});
+    }
+
+    // A picture that never ends is cut at the size cap instead of filling memory.
+    void imagenSinFinSeCorta()
+    {
+        imagepolicy::setLimits({15s, 60s, qint64(1) << 20});
+        ScriptServer servidor;
+        QVERIFY(servidor.listen());
+        servidor.route("/sin-fin.png", {head200("image/png", -1) + punto(), ScriptServer::Ending::Endless});
+        QQuickItem *item = imagen(servidor.origin() + QStringLiteral("/sin-fin.png"));
+        QTRY_COMPARE_WITH_TIMEOUT(estado(item), int(Error), 20000);
+        QVERIFY(servidor.bytesSent < (qint64(64) << 20));
+        delete item;
+    }
+};
+
+QTEST_MAIN(TestImagePolicy)
+#include "test_image_policy.moc"
