@@ -358,6 +358,8 @@ def main():
     ap.add_argument("--verbose", action="store_true", help="log requests to stderr")
     ap.add_argument("--recordings-port", type=int, default=1935,
                     help="port of the recordings streaming server (0 picks a free one, negative: none)")
+    ap.add_argument("--exit-with-stdin", action="store_true",
+                    help="stop when standard input closes (a test that dies takes the server with it)")
     args = ap.parse_args()
 
     if args.data and not os.path.isdir(args.data):
@@ -380,6 +382,14 @@ def main():
     if recordings:
         sys.stdout.write("RECORDINGS %s\n" % recordings.origin)
     sys.stdout.flush()
+
+    if args.exit_with_stdin:
+        # The parent holds the other end of the pipe; it closes however the parent ends.
+        def watch_stdin():
+            while sys.stdin.buffer.read(4096):
+                pass
+            stop.set()
+        threading.Thread(target=watch_stdin, daemon=True).start()
 
     # Signals land on the main thread; shutting down from here avoids deadlocking serve_forever.
     while not stop.wait(1.0):

@@ -19,7 +19,7 @@ bool DemoService::start(QString *error)
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("python3"), {script, QStringLiteral("--port"), QStringLiteral("0"),
                                                 QStringLiteral("--recordings-port"), QString::number(m_recordingsPort),
-                                                QStringLiteral("--data"), data});
+                                                QStringLiteral("--data"), data, QStringLiteral("--exit-with-stdin")});
     QDeadlineTimer deadline(15000);
     QByteArray output;
     while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
