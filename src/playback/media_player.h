@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/media_output.h"
+#include "playback/mpv_client.h"
 #include "playback/mpv_handle.h"
 
 #include <QCoroTask>
@@ -10,13 +12,9 @@
 #include <QPointer>
 #include <QString>
 
-#include <coroutine>
 #include <exception>
-#include <unordered_map>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMediaPlayer)
-
-class VideoController;
 
 // A failed media player operation; texto() is what goes to the log.
 class MediaPlayerError : public std::exception {
@@ -93,9 +91,10 @@ public:
     // libmpv handles alive in the process (a disposed one lives five more seconds).
     static int manejadoresVivos() { return MpvHandle::vivos(); }
 
-    // For the video output.
-    const MpvHandlePtr &manejador() const { return m_handle; }
-    void adjuntarSalida(VideoController *salida);
+    // For the video output: the handle it renders, and the output an open waits for. The player
+    // answers with outputAttached once libmpv is set up for it.
+    const MpvHandlePtr &handle() const { return m_handle; }
+    void attachOutput(MediaOutput *output);
 
 signals:
     void reproduciendoChanged();
@@ -112,23 +111,12 @@ signals:
     void cargaFallida(const QString &error);
     // Right before loadfile is sent (benchmarks measure from here).
     void cargaSolicitada();
+    // libmpv was set up (or refused to be) for the attached output.
+    void outputAttached(bool ok);
     // Internal wake-ups for waits inside operations.
     void preparacionCambiada();
 
 private:
-    // Awaits libmpv's reply to one async command or property write.
-    struct EsperaRespuesta {
-        MediaPlayer *player;
-        quint64 id;
-        int errorInmediato;
-        int resultado = 0;
-        std::coroutine_handle<> awaiting = {};
-        bool await_ready() const noexcept { return errorInmediato < 0; }
-        void await_suspend(std::coroutine_handle<> handle);
-        int await_resume() const noexcept { return errorInmediato < 0 ? errorInmediato : resultado; }
-    };
-    friend struct EsperaRespuesta;
-
     // Held by every operation from its call to its end, so the player is never deleted under it.
     class EnCurso;
 
@@ -142,15 +130,12 @@ private:
     // Open step 1: the handle is initialised and the attached output (if any) is ready.
     QCoro::Task<> esperarPreparado();
     void comprobarUsable(const char *operacion) const;
-    QCoro::Task<int> comando(const char *a, const char *b = nullptr, const char *c = nullptr);
-    QCoro::Task<int> fijar(const char *name, const char *value);
-    void informarFallo(const char *what, int error) const;
     void lanzar(QCoro::Task<> task, const char *operacion);
 
-    void leerEventos();
-    void manejarEvento(const mpv_event &event);
-    void propiedadCambiada(const mpv_event_property &property);
-    void ganchoCarga(quint64 idGancho);
+    void archivoIniciado();
+    void archivoTerminado(int reason, int error);
+    void propiedadCambiada(MpvProperty property, const mpv_event_property &value);
+    void ganchoAlcanzado(quint64 userdata, quint64 idGancho);
     void terminarManejador();
     void borrarSiNoQuedaNada();
 
@@ -160,15 +145,13 @@ private:
     void setCargandoBuffer(bool value);
 
     MpvHandlePtr m_handle;
+    MpvClient m_client;
     Inicio m_inicio = Inicio::Pendiente;
     QString m_errorInicio;
-    QPointer<VideoController> m_salida;
+    QPointer<MediaOutput> m_salida;
 
     QList<MediaItem> m_elementos;
     QMap<QString, QMap<QString, QString>> m_cabeceras; // URL as handed to libmpv -> headers
-
-    quint64 m_siguienteId = 1000;
-    std::unordered_map<quint64, EsperaRespuesta *> m_esperas;
 
     bool m_desechoSolicitado = false;
     bool m_desechado = false;

@@ -32,6 +32,21 @@ double PlaybackQml::saltoArrastre(double dx, double duracionUs) const
     return double(playbacktext::saltoArrastre(dx, qint64(duracionUs)));
 }
 
+double PlaybackQml::destinoSalto(double posicionUs, double segundos, double duracionUs) const
+{
+    return double(playbacktext::destinoSalto(qint64(posicionUs), segundos, qint64(duracionUs)));
+}
+
+bool PlaybackQml::saltoCabe(double posicionUs, double segundos, double duracionUs) const
+{
+    return playbacktext::saltoCabe(qint64(posicionUs), segundos, qint64(duracionUs));
+}
+
+QString PlaybackQml::textoSalto(double segundos, double duracionUs) const
+{
+    return playbacktext::textoSalto(segundos, qint64(duracionUs));
+}
+
 void PlaybackQml::pantallaCompleta(QQuickItem *item, bool activa) const
 {
     if (item && item->window())

@@ -15,6 +15,9 @@ public:
     Q_INVOKABLE QString textoSubtitulos(const QString &primario, const QString &secundario) const;
     Q_INVOKABLE double escalaSubtitulos(double ancho, double alto) const;
     Q_INVOKABLE double saltoArrastre(double dx, double duracionUs) const;
+    Q_INVOKABLE double destinoSalto(double posicionUs, double segundos, double duracionUs) const;
+    Q_INVOKABLE bool saltoCabe(double posicionUs, double segundos, double duracionUs) const;
+    Q_INVOKABLE QString textoSalto(double segundos, double duracionUs) const;
     // Puts the item's window into or out of the system's full-screen mode.
     Q_INVOKABLE void pantallaCompleta(QQuickItem *item, bool activa) const;
 };

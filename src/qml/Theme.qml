@@ -45,6 +45,15 @@ QtObject {
     readonly property color panelCapitulos: "#FF141414"
     readonly property color campoCapitulos: "#FF1E1E1E"
 
+    // Video view: the picture's bars are libmpv's own black; these are drawn over it.
+    readonly property color negro: "#FF000000"
+    readonly property color blanco: "#FFFFFFFF"
+    readonly property color veloControles: "#66000000"
+    readonly property color fondoSubtitulos: "#AA000000"
+    readonly property color fondoArrastre: "#88000000"
+    readonly property color panelSalto: "#88767676"
+    readonly property color panelSaltoTransparente: "#00767676"
+
     // Icons are ligatures of the Material Icons font shipped in the resources.
     readonly property string iconos: iconFont.name
     property FontLoader iconFont: FontLoader { source: "qrc:/qml/fonts/MaterialIcons-Regular.ttf" }

@@ -9,7 +9,8 @@ import "../playback"
 // "TRANSMISIÓN EN DIRECTO" footer band.
 PaginaPantalla {
     id: pantalla
-    background: Rectangle { color: "black" }
+    // Nothing under the video view: the picture is drawn beneath the scene.
+    background: null
 
     header: ToolBar {
         height: 56

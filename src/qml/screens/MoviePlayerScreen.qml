@@ -8,7 +8,8 @@ import "../playback"
 // The title player: black title bar with the white title and back arrow, the video view below.
 PaginaPantalla {
     id: pantalla
-    background: Rectangle { color: "black" }
+    // Nothing under the video view: the picture is drawn beneath the scene.
+    background: null
 
     header: ToolBar {
         height: 56

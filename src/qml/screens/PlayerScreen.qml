@@ -11,7 +11,8 @@ import "../recordings"
 PaginaPantalla {
     id: pantalla
     objectName: "pantallaCapitulos"
-    background: Rectangle { color: "black" }
+    // Nothing under the video view: the picture is drawn beneath the scene.
+    background: null
     readonly property bool ancho: width >= 650
 
     header: ToolBar {
@@ -50,14 +51,13 @@ PaginaPantalla {
         }
     }
 
-    Rectangle {
+    Item {
         id: zonaVideo
         objectName: "zonaVideo"
         x: 0
         y: 0
         width: pantalla.ancho ? Math.round(parent.width * 2 / 3) : parent.width
         height: pantalla.ancho ? parent.height : Math.round(parent.width * 9 / 16)
-        color: "black"
         VideoView {
             objectName: "vistaVideo"
             anchors.fill: parent
