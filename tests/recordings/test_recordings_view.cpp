@@ -15,6 +15,8 @@
 #include <QSGRendererInterface>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace playtest;
 
 // The recordings section in the real window against the demo service, whose recordings streaming
@@ -112,12 +114,22 @@ class TestRecordingsView : public QObject {
         return texto;
     }
 
-    // Screenshots for the README when VELORIX_CAPTURAS names a folder.
+    static bool cargandoImagenes(QQuickItem *item)
+    {
+        if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2) // Image.Loading
+            return true;
+        const QList<QQuickItem *> hijos = item->childItems();
+        return std::any_of(hijos.begin(), hijos.end(), cargandoImagenes);
+    }
+
+    // Screenshots for the README when VELORIX_CAPTURAS names a folder, once the posters are in.
     void capturar(const char *nombre) const
     {
         const QString carpeta = qEnvironmentVariable("VELORIX_CAPTURAS");
-        if (!carpeta.isEmpty())
-            m_ventana->grabWindow().save(QDir(carpeta).filePath(QLatin1String(nombre)));
+        if (carpeta.isEmpty())
+            return;
+        QTRY_VERIFY(!cargandoImagenes(m_ventana->contentItem()));
+        m_ventana->grabWindow().save(QDir(carpeta).filePath(QLatin1String(nombre)));
     }
 
 private slots:
