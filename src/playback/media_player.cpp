@@ -34,15 +34,6 @@ bool bandera(const mpv_event_property &property, bool *value)
     return true;
 }
 
-QCoro::Task<> registrarFallo(QCoro::Task<> task, QByteArray operacion)
-{
-    try {
-        co_await task;
-    } catch (const MediaPlayerError &error) {
-        qCInfo(lcMediaPlayer).noquote() << operacion << "failed:" << error.texto();
-    }
-}
-
 } // namespace
 
 class MediaPlayer::EnCurso {
@@ -67,7 +58,7 @@ MediaPlayer::MediaPlayer(QObject *parent)
     connect(&m_client, &MpvClient::fileStarted, this, &MediaPlayer::archivoIniciado);
     connect(&m_client, &MpvClient::fileEnded, this, &MediaPlayer::archivoTerminado);
     connect(&m_client, &MpvClient::hookReached, this, &MediaPlayer::ganchoAlcanzado);
-    lanzar(inicializar(), "create");
+    MediaOperation(inicializar(), "create");
 }
 
 MediaPlayer::~MediaPlayer() = default;
@@ -118,7 +109,7 @@ void MediaPlayer::attachOutput(MediaOutput *salida)
     Q_ASSERT(!m_salida);
     m_salida = salida;
     connect(salida, &MediaOutput::readyChanged, this, &MediaPlayer::preparacionCambiada);
-    lanzar(adjuntar(), "attach video output");
+    MediaOperation(adjuntar(), "attach video output");
 }
 
 QCoro::Task<> MediaPlayer::adjuntar()
@@ -174,11 +165,6 @@ void MediaPlayer::comprobarUsable(const char *operacion) const
         throw MediaPlayerError(QStringLiteral("el reproductor ya fue desechado (%1)").arg(QLatin1String(operacion)));
 }
 
-void MediaPlayer::lanzar(QCoro::Task<> task, const char *operacion)
-{
-    registrarFallo(std::move(task), QByteArray(operacion));
-}
-
 QString MediaPlayer::normalizarUri(const QString &text)
 {
     static const QStringList esquemas{QStringLiteral("ftp"),  QStringLiteral("http"), QStringLiteral("https"),
@@ -192,7 +178,7 @@ QString MediaPlayer::normalizarUri(const QString &text)
     return text;
 }
 
-QCoro::Task<> MediaPlayer::open(MediaItem item)
+QCoro::Task<> MediaPlayer::openTask(MediaItem item)
 {
     comprobarUsable("open");
     EnCurso enCurso(this);
@@ -224,7 +210,7 @@ QCoro::Task<> MediaPlayer::open(MediaItem item)
     co_await m_client.set(MpvProperty::PlaylistPos, "0");
 }
 
-QCoro::Task<> MediaPlayer::play()
+QCoro::Task<> MediaPlayer::playTask()
 {
     comprobarUsable("play");
     EnCurso enCurso(this);
@@ -238,7 +224,7 @@ QCoro::Task<> MediaPlayer::play()
     co_await m_client.set(MpvProperty::Pause, "no");
 }
 
-QCoro::Task<> MediaPlayer::playOrPause()
+QCoro::Task<> MediaPlayer::playOrPauseTask()
 {
     comprobarUsable("play/pause");
     EnCurso enCurso(this);
@@ -253,7 +239,7 @@ QCoro::Task<> MediaPlayer::playOrPause()
     co_await m_client.command("cycle", "pause");
 }
 
-QCoro::Task<> MediaPlayer::seek(qint64 posicionUs)
+QCoro::Task<> MediaPlayer::seekTask(qint64 posicionUs)
 {
     comprobarUsable("seek");
     EnCurso enCurso(this);
@@ -266,7 +252,7 @@ QCoro::Task<> MediaPlayer::seek(qint64 posicionUs)
     co_await m_client.command("seek", segundos.constData(), "absolute");
 }
 
-QCoro::Task<> MediaPlayer::pause()
+QCoro::Task<> MediaPlayer::pauseTask()
 {
     comprobarUsable("pause");
     EnCurso enCurso(this);
@@ -279,7 +265,7 @@ QCoro::Task<> MediaPlayer::pause()
     co_await m_client.set(MpvProperty::Pause, "yes");
 }
 
-QCoro::Task<> MediaPlayer::dispose()
+QCoro::Task<> MediaPlayer::disposeTask()
 {
     comprobarUsable("dispose");
     // An open still waiting for its video output must not hold the queue for ever.
@@ -301,10 +287,12 @@ QCoro::Task<> MediaPlayer::dispose()
     QTimer::singleShot(kDestruirTrasDesecharMs, Qt::PreciseTimer, this, &MediaPlayer::terminarManejador);
 }
 
-void MediaPlayer::reproducir() { lanzar(play(), "play"); }
-void MediaPlayer::alternar() { lanzar(playOrPause(), "play/pause"); }
-void MediaPlayer::pausar() { lanzar(pause(), "pause"); }
-void MediaPlayer::buscar(double posicionUs) { lanzar(seek(qint64(posicionUs)), "seek"); }
+MediaOperation MediaPlayer::open(MediaItem item) { return {openTask(std::move(item)), "open"}; }
+MediaOperation MediaPlayer::play() { return {playTask(), "play"}; }
+MediaOperation MediaPlayer::playOrPause() { return {playOrPauseTask(), "play/pause"}; }
+MediaOperation MediaPlayer::seek(qint64 posicionUs) { return {seekTask(posicionUs), "seek"}; }
+MediaOperation MediaPlayer::pause() { return {pauseTask(), "pause"}; }
+MediaOperation MediaPlayer::dispose() { return {disposeTask(), "dispose"}; }
 
 void MediaPlayer::terminarManejador()
 {
@@ -475,11 +463,7 @@ void MediaPlayer::setCargandoBuffer(bool value)
 
 void desecharAlCerrar(QPointer<MediaPlayer> player)
 {
-    [](QPointer<MediaPlayer> player) -> QCoro::Task<> {
-        try {
-            QCoro::Task<> desechar = player->dispose();
-            co_await desechar;
-        } catch (const MediaPlayerError &) {
-        }
-    }(std::move(player));
+    // A failure is already in the player's log; nobody awaits it.
+    if (player)
+        player->dispose();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/media_operation.h"
 #include "playback/media_output.h"
 #include "playback/mpv_client.h"
 #include "playback/mpv_handle.h"
@@ -15,18 +16,6 @@
 #include <exception>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMediaPlayer)
-
-// A failed media player operation; texto() is what goes to the log.
-class MediaPlayerError : public std::exception {
-public:
-    explicit MediaPlayerError(QString texto) : m_texto(std::move(texto)), m_utf8(m_texto.toUtf8()) {}
-    const QString &texto() const { return m_texto; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_texto;
-    QByteArray m_utf8;
-};
 
 // One media item: a URL and the HTTP headers libmpv must send for it.
 struct MediaItem {
@@ -60,18 +49,14 @@ public:
     explicit MediaPlayer(QObject *parent = nullptr);
     ~MediaPlayer() override;
 
-    QCoro::Task<> open(MediaItem item);
-    QCoro::Task<> play();
-    QCoro::Task<> playOrPause();
-    QCoro::Task<> seek(qint64 posicionUs);
-    QCoro::Task<> pause();
-    QCoro::Task<> dispose();
-
-    // Fire-and-forget forms for the view; a failure is written to the player's log.
-    Q_INVOKABLE void reproducir();
-    Q_INVOKABLE void alternar();
-    Q_INVOKABLE void pausar();
-    Q_INVOKABLE void buscar(double posicionUs);
+    // Every operation runs through the queue in call order; the view calls them and drops the
+    // result, C++ may await it.
+    MediaOperation open(MediaItem item);
+    Q_INVOKABLE MediaOperation play();
+    Q_INVOKABLE MediaOperation playOrPause();
+    Q_INVOKABLE MediaOperation seek(qint64 posicionUs);
+    Q_INVOKABLE MediaOperation pause();
+    MediaOperation dispose();
 
     bool reproduciendo() const { return m_reproduciendo; }
     bool completado() const { return m_completado; }
@@ -122,6 +107,13 @@ private:
 
     enum class Inicio { Pendiente, Listo, Fallido };
 
+    QCoro::Task<> openTask(MediaItem item);
+    QCoro::Task<> playTask();
+    QCoro::Task<> playOrPauseTask();
+    QCoro::Task<> seekTask(qint64 posicionUs);
+    QCoro::Task<> pauseTask();
+    QCoro::Task<> disposeTask();
+
     QCoro::Task<> inicializar();
     QCoro::Task<> adjuntar();
     QCoro::Task<> esperarInicializacion();
@@ -130,7 +122,6 @@ private:
     // Open step 1: the handle is initialised and the attached output (if any) is ready.
     QCoro::Task<> esperarPreparado();
     void comprobarUsable(const char *operacion) const;
-    void lanzar(QCoro::Task<> task, const char *operacion);
 
     void archivoIniciado();
     void archivoTerminado(int reason, int error);

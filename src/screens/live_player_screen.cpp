@@ -30,6 +30,6 @@ QCoro::Task<> LivePlayerScreenState::_iniciarLiveStream()
     if (!reproductor)
         co_return;
     // Awaited tasks are named locals: GCC 12 mishandles temporaries inside co_await.
-    QCoro::Task<> abrir = reproductor->open(MediaItem{m_screen.urlCanal, {}});
+    MediaOperation abrir = reproductor->open(MediaItem{m_screen.urlCanal, {}});
     co_await abrir;
 }

@@ -8,8 +8,8 @@ namespace {
 // tap wins. The outcome is not watched: a player disposed meanwhile only ends the pair.
 QCoro::Task<> abrirYReproducir(QPointer<MediaPlayer> player, QString url)
 {
-    QCoro::Task<> abrir = player->open(MediaItem{url, {}});
-    QCoro::Task<> reproducir = player->play();
+    MediaOperation abrir = player->open(MediaItem{url, {}});
+    MediaOperation reproducir = player->play();
     try {
         co_await abrir;
     } catch (const MediaPlayerError &) {

@@ -63,7 +63,7 @@ Item {
             tamano: parent.tamano
             reproduciendo: controles.vista.reproduciendo
             onPulsado: {
-                if (controles.vista.player) controles.vista.player.alternar()
+                if (controles.vista.player) controles.vista.player.playOrPause()
                 temporizador.restart()
             }
         }
@@ -86,7 +86,7 @@ Item {
         posicion: controles.posicion
         enBuffer: controles.enBuffer
         fraccionPrevia: controles.fraccionPrevia
-        onBuscar: (posicionUs) => { if (controles.vista.player) controles.vista.player.buscar(posicionUs) }
+        onBuscar: (posicionUs) => { if (controles.vista.player) controles.vista.player.seek(posicionUs) }
         onPresionada: temporizador.stop()
         onSoltada: temporizador.restart()
     }

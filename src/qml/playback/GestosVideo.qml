@@ -13,7 +13,7 @@ Item {
                                            : -1
     signal alternarControles()
 
-    function buscar(destinoUs) { if (vista.player) vista.player.buscar(destinoUs) }
+    function buscar(destinoUs) { if (vista.player) vista.player.seek(destinoUs) }
 
     MouseArea {
         id: zonaToque
