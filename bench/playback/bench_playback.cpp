@@ -8,7 +8,7 @@
 //
 // It prints figures and ratios only; it asserts nothing.
 //
-//   bench_playback [--rounds N] [--seconds S] [--cpu-rounds N] [--stream URL]
+//   bench_playback [--rounds N] [--seconds S] [--cpu-rounds N] [--stream URL] [--app-program PATH]
 // Without --stream it generates a 60 s 1280x720 HLS stream and serves it on loopback.
 // Internal child mode: bench_playback --app URL (the app's title player in its window).
 #include "app/navigator.h"
@@ -280,7 +280,8 @@ int main(int argc, char *argv[])
     }
     out << "stream: " << url << Qt::endl;
 
-    const QString yo = QCoreApplication::applicationFilePath();
+    // --app-program runs another build's child (an earlier version of the app) beside mpv.
+    const QString yo = opcion("--app-program", QCoreApplication::applicationFilePath());
     const QStringList argsApp{QStringLiteral("--app"), url};
     QStringList argsMpv{"--no-config", "--msg-time", "-v", "--vo=gpu", "--gpu-context=x11egl", "--gpu-sw",
                         "--hwdec=auto", "--ao=null", "--geometry=1280x720", "--keep-open=yes"};

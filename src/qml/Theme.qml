@@ -43,6 +43,17 @@ QtObject {
     readonly property color degradadoBannerIzquierda: "#FFE65100"
     readonly property color degradadoBannerDerecha: "#FF1E1E24"
 
+    // Hover and press shades
+    readonly property color verAhoraHover: "#FFFFF3E0"
+    readonly property color tarjetaEpisodioPulsada: "#FF333333"
+    readonly property color tarjetaEpisodioHover: "#FF2A2A2A"
+    readonly property color veloGenero: "#66000000"
+
+    // Detail screens
+    readonly property color fondoDetallePelicula: "#FF0F0F14"
+    readonly property color barraDetallePelicula: "#FF141722"
+    readonly property color fondoTemporadas: "#FF1F1F1F"
+
     // Recordings browser and chapter player
     readonly property color campoProgramas: "#FF1F1F1F"
     readonly property color panelCapitulos: "#FF141414"
@@ -51,6 +62,12 @@ QtObject {
     // Video view: the picture's bars are libmpv's own black; these are drawn over it.
     readonly property color negro: "#FF000000"
     readonly property color blanco: "#FFFFFFFF"
+    readonly property color transparente: "#00000000"
+    readonly property color blanco06: "#0FFFFFFF"
+    readonly property color blanco24: "#3DFFFFFF"
+    readonly property color negro50: "#80000000"
+    readonly property color rojoProgreso: "#FFFF0000"        // seek bar
+    readonly property color pieDirectoAbajo: "#FF121212"     // live footer gradient end
     readonly property color veloControles: "#66000000"
     readonly property color fondoSubtitulos: "#AA000000"
     readonly property color fondoArrastre: "#88000000"

@@ -24,6 +24,10 @@ class PeruProgrammingScreenState : public ScreenState {
     Q_PROPERTY(QStringList clavesFiltradas READ clavesFiltradas NOTIFY clavesFiltradasChanged)
     Q_PROPERTY(QString busquedaProgramas READ busquedaProgramas NOTIFY busquedaProgramasChanged)
 public:
+    // The browser's level: the genre grid, or the programs of one genre.
+    enum Nivel { Generos = 0, Programas = 1 };
+    Q_ENUM(Nivel)
+
     // The failure text for every way the document can fail to arrive.
     static const QString kTextoFallo;
 

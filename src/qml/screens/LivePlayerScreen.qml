@@ -15,7 +15,7 @@ PaginaPantalla {
     header: ToolBar {
         height: 56
         Material.elevation: 0
-        background: Rectangle { color: "black" }
+        background: Rectangle { color: Theme.negro }
         RowLayout {
             anchors.fill: parent
             spacing: 0
@@ -23,7 +23,7 @@ PaginaPantalla {
                 objectName: "botonAtras"
                 Layout.preferredWidth: 56
                 Layout.fillHeight: true
-                contentItem: Icono { nombre: "arrow_back_ios"; tamano: 20; color: "white" }
+                contentItem: Icono { nombre: "arrow_back_ios"; tamano: 20; color: Theme.blanco }
                 Accessible.name: "Volver"
                 Accessible.onPressAction: clicked()
                 onClicked: navegador.goBack()
@@ -39,7 +39,7 @@ PaginaPantalla {
                     Layout.fillWidth: true
                     text: pantalla.estado.nombreCanal
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: Theme.blanco
                     font.pixelSize: 16
                     font.bold: true
                     elide: Text.ElideRight
@@ -65,8 +65,8 @@ PaginaPantalla {
             Layout.fillWidth: true
             implicitHeight: filaPie.implicitHeight + 32
             gradient: Gradient {
-                GradientStop { position: 0; color: "black" }
-                GradientStop { position: 1; color: "#FF121212" }
+                GradientStop { position: 0; color: Theme.negro }
+                GradientStop { position: 1; color: Theme.pieDirectoAbajo }
             }
             RowLayout {
                 id: filaPie
@@ -82,7 +82,7 @@ PaginaPantalla {
                     Layout.fillWidth: true
                     text: pantalla.estado.textoPie
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: Theme.blanco
                     font.pixelSize: 14
                     font.bold: true
                     font.letterSpacing: 1.1

@@ -25,7 +25,7 @@ PaginaPantalla {
                 Layout.fillWidth: true
                 text: "Televisión En Vivo"
                 textFormat: Text.PlainText
-                color: "white"
+                color: Theme.blanco
                 font.pixelSize: 18
                 font.bold: true
                 elide: Text.ElideRight

@@ -77,7 +77,7 @@ PaginaPantalla {
                         Layout.rightMargin: 20
                         Layout.topMargin: 10
                         Layout.bottomMargin: 10
-                        sourceComponent: estado.vistaSeleccionada === 2 ? gridSeries
+                        sourceComponent: estado.vistaSeleccionada === MainCatalogScreenState.Series ? gridSeries
                                        : estado.vistaEmbebida ? navegadorEmbebido : gridPeliculas
                     }
                 }

@@ -14,7 +14,7 @@ PaginaPantalla {
     header: ToolBar {
         height: 56
         Material.elevation: 1
-        background: Rectangle { color: "black" }
+        background: Rectangle { color: Theme.negro }
         RowLayout {
             anchors.fill: parent
             spacing: 0
@@ -22,7 +22,7 @@ PaginaPantalla {
                 objectName: "botonAtras"
                 Layout.preferredWidth: 56
                 Layout.fillHeight: true
-                contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: "white" }
+                contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: Theme.blanco }
                 Accessible.name: "Volver"
                 Accessible.onPressAction: clicked()
                 onClicked: navegador.goBack()
@@ -34,7 +34,7 @@ PaginaPantalla {
                 Layout.rightMargin: 16
                 text: pantalla.estado.tituloVideo
                 textFormat: Text.PlainText
-                color: "white"
+                color: Theme.blanco
                 font.pixelSize: Theme.barraTituloTamano
                 font.weight: Font.Bold
                 elide: Text.ElideRight

@@ -27,7 +27,7 @@ PaginaPantalla {
                 Layout.preferredWidth: 56
                 Layout.fillHeight: true
                 hoverEnabled: true
-                contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: "white" }
+                contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: Theme.blanco }
                 Accessible.name: "Volver"
                 Accessible.onPressAction: clicked()
                 ToolTip.visible: hovered
@@ -42,7 +42,7 @@ PaginaPantalla {
                 Layout.rightMargin: 16
                 text: pantalla.estado.tituloPrograma
                 textFormat: Text.PlainText
-                color: "white"
+                color: Theme.blanco
                 font.pixelSize: Theme.barraTituloTamano
                 font.weight: Font.Bold
                 elide: Text.ElideRight
