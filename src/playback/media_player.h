@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "playback/media_operation.h"
 #include "playback/media_output.h"
 #include "playback/mpv_client.h"
@@ -31,6 +32,8 @@ struct MediaItem {
 // seconds after the dispose), so awaited operations never outlive it. Do not delete it directly.
 class MediaPlayer : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(bool reproduciendo READ reproduciendo NOTIFY reproduciendoChanged)
     Q_PROPERTY(bool completado READ completado NOTIFY completadoChanged)
     Q_PROPERTY(bool cargandoBuffer READ cargandoBuffer NOTIFY cargandoBufferChanged)

@@ -1,6 +1,5 @@
 #include "playback/playback_qml.h"
 
-#include "app/velorix_app.h"
 #include "platform/platform.h"
 #include "playback/media_player.h"
 #include "playback/playback_text.h"
@@ -53,12 +52,3 @@ void PlaybackQml::pantallaCompleta(QQuickItem *item, bool activa) const
         platform::setFullScreen(item->window(), activa);
 }
 
-void registerPlaybackQmlTypes()
-{
-    qmlRegisterType<VideoSurface>("Velorix", 1, 0, "VideoSurface");
-    qmlRegisterType<VideoViewBinding>("Velorix", 1, 0, "VideoViewBinding");
-    qmlRegisterUncreatableType<MediaPlayer>("Velorix", 1, 0, "MediaPlayer", QStringLiteral("created by C++"));
-    qmlRegisterUncreatableType<VideoController>("Velorix", 1, 0, "VideoController", QStringLiteral("created by C++"));
-    qmlRegisterSingletonType<PlaybackQml>("Velorix", 1, 0, "Reproduccion",
-                                          [](QQmlEngine *, QJSEngine *) -> QObject * { return new PlaybackQml; });
-}

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 
-class QQuickItem;
+#include <QQuickItem>
 
 // The playback helpers the video view calls from QML (singleton "Reproduccion").
 class PlaybackQml : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Reproduccion)
+    QML_SINGLETON
 public:
     using QObject::QObject;
 

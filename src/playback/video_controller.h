@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "playback/media_output.h"
 #include "playback/mpv_handle.h"
 
@@ -53,6 +54,8 @@ struct VideoOutputShared {
 // handle to the video surfaces that draw it. It follows the player; the player only awaits ready().
 class VideoController : public MediaOutput {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(MediaPlayer *player READ player CONSTANT)
     Q_PROPERTY(bool preparada READ ready NOTIFY readyChanged)
 public:

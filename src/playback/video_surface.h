@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QQuickItem>
 
@@ -14,6 +15,7 @@ struct VideoUnderlay;
 // nothing opaque may sit beneath the item in the views.
 class VideoSurface : public QQuickItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(VideoController *controller READ controller WRITE setController NOTIFY controllerChanged)
 public:
     explicit VideoSurface(QQuickItem *parent = nullptr);

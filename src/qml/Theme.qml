@@ -76,5 +76,5 @@ QtObject {
 
     // Icons are ligatures of the Material Icons font shipped in the resources.
     readonly property string iconos: iconFont.name
-    property FontLoader iconFont: FontLoader { source: "qrc:/qml/fonts/MaterialIcons-Regular.ttf" }
+    property FontLoader iconFont: FontLoader { source: "fonts/MaterialIcons-Regular.ttf" }
 }

@@ -11,7 +11,7 @@ LivePlayerScreenState::LivePlayerScreenState(LivePlayerScreen screen, QObject *p
 
 QUrl LivePlayerScreenState::vista() const
 {
-    return QUrl(QStringLiteral("qrc:/qml/screens/LivePlayerScreen.qml"));
+    return vistaQml("screens/LivePlayerScreen.qml");
 }
 
 QString LivePlayerScreenState::textoPie() const

@@ -33,7 +33,7 @@ MoviePlayerScreenState::MoviePlayerScreenState(MoviePlayerScreen screen, QObject
 
 QUrl MoviePlayerScreenState::vista() const
 {
-    return QUrl(QStringLiteral("qrc:/qml/screens/MoviePlayerScreen.qml"));
+    return vistaQml("screens/MoviePlayerScreen.qml");
 }
 
 void MoviePlayerScreenState::alMostrar()

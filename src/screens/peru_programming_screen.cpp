@@ -14,7 +14,7 @@ PeruProgrammingScreenState::PeruProgrammingScreenState(PeruProgrammingScreen, QO
 
 QUrl PeruProgrammingScreenState::vista() const
 {
-    return QUrl(QStringLiteral("qrc:/qml/screens/PeruProgrammingScreen.qml"));
+    return vistaQml("screens/PeruProgrammingScreen.qml");
 }
 
 void PeruProgrammingScreenState::alMostrar()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "app/screen_state.h"
 #include "catalog/json_value.h"
 
@@ -16,6 +17,8 @@ struct PeruProgrammingScreen {};
 
 class PeruProgrammingScreenState : public ScreenState {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(bool cargando READ cargando NOTIFY cargandoChanged)
     Q_PROPERTY(QStringList nombresCategorias READ nombresCategorias NOTIFY cargandoChanged)
     Q_PROPERTY(int nivel READ nivel NOTIFY nivelChanged)

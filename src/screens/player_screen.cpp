@@ -33,7 +33,7 @@ PlayerScreenState::~PlayerScreenState() = default;
 
 QUrl PlayerScreenState::vista() const
 {
-    return QUrl(QStringLiteral("qrc:/qml/screens/PlayerScreen.qml"));
+    return vistaQml("screens/PlayerScreen.qml");
 }
 
 void PlayerScreenState::_normalizarCapitulos()

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velorix
-import "../catalog"
 
 // "REPRODUCIR AHORA": white play icon and label on orange, raised.
 AbstractButton {

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velorix
-import "../playback"
 
 // The live channel player: flat title bar with its own back chevron, the video view, and the
 // "TRANSMISIÓN EN DIRECTO" footer band.
@@ -26,7 +25,7 @@ PaginaPantalla {
                 contentItem: Icono { nombre: "arrow_back_ios"; tamano: 20; color: Theme.blanco }
                 Accessible.name: "Volver"
                 Accessible.onPressAction: clicked()
-                onClicked: navegador.goBack()
+                onClicked: Navigator.goBack()
             }
             RowLayout {
                 Layout.fillWidth: true

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velorix
-import "../catalog"
-import "../canales"
 
 // The channel browser, embedded in the catalog's main area: header with the refresh button, the
 // search field, and then the spinner, the error, the empty text or the grid, in that order.

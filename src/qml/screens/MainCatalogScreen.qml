@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velorix
-import "../catalog"
 
 // The home screen after sign-in: only a spinner while the catalog loads, then the sidebar beside
 // the header, the banner and the selected section.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velorix
-import "../catalog"
 
 // One movie: the poster with its orange glow beside (or above, below 650 px) the title with the
 // star, the genre chip, "REPRODUCIR AHORA" and the synopsis. The whole body scrolls.

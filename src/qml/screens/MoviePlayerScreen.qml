@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velorix
-import "../playback"
 
 // The title player: black title bar with the white title and back arrow, the video view below.
 PaginaPantalla {
@@ -25,7 +24,7 @@ PaginaPantalla {
                 contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: Theme.blanco }
                 Accessible.name: "Volver"
                 Accessible.onPressAction: clicked()
-                onClicked: navegador.goBack()
+                onClicked: Navigator.goBack()
             }
             Label {
                 objectName: "tituloVideo"

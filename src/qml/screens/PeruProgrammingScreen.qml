@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velorix
-import "../catalog"
-import "../recordings"
 
 // The recordings browser, embedded in the catalog's main area: the categories, then the programmes
 // of one category with a back button and a search field.

@@ -3,8 +3,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velorix
-import "../playback"
-import "../recordings"
 
 // The chapter player: the video and, beside it (650 wide and more) or below it, the side panel with
 // the chapter search and either the month calendar or the search results.
@@ -33,7 +31,7 @@ PaginaPantalla {
                 ToolTip.visible: hovered
                 ToolTip.text: "Volver"
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                onClicked: navegador.goBack()
+                onClicked: Navigator.goBack()
             }
             Label {
                 objectName: "tituloPrograma"
