@@ -2,11 +2,13 @@
 // stream. Run under an X display (xvfb-run -a -s "-screen 0 1280x800x24" bench_playback).
 //
 //   - time from loadfile to the first frame on screen, interleaved, over N rounds (default 10);
-//   - CPU time and peak memory over 30 s of playback, for each.
+//   - CPU time and peak memory over 30 s of playback, for each (mpv gets the app's cache options);
+//   - for the app, the render thread's median frame time (sync to swap) and the window frames drawn
+//     per video frame shown.
 //
 // It prints figures and ratios only; it asserts nothing.
 //
-//   bench_playback [--rounds N] [--seconds S] [--stream URL]
+//   bench_playback [--rounds N] [--seconds S] [--cpu-rounds N] [--stream URL] [--app-program PATH]
 // Without --stream it generates a 60 s 1280x720 HLS stream and serves it on loopback.
 // Internal child mode: bench_playback --app URL (the app's title player in its window).
 #include "app/navigator.h"
@@ -30,9 +32,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <clocale>
 #include <unistd.h>
 
@@ -63,8 +67,42 @@ int ejecutarApp(int argc, char *argv[], const QString &url)
     VideoController *controller = state->controller();
     qint64 cargaNs = 0;
     QObject::connect(player, &MediaPlayer::cargaSolicitada, [&] { cargaNs = ahoraNs(); });
+
+    // Render-thread frame times, from the start of a sync to the swap.
+    auto *ventana = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    std::mutex mutex;
+    QList<double> tiempos;
+    qint64 inicioCuadro = 0;
+    int cuadrosVentana = 0;
+    QObject::connect(ventana, &QQuickWindow::beforeSynchronizing, ventana, [&] { inicioCuadro = ahoraNs(); },
+                     Qt::DirectConnection);
+    QObject::connect(ventana, &QQuickWindow::frameSwapped, ventana, [&] {
+        std::lock_guard lock(mutex);
+        tiempos << double(ahoraNs() - inicioCuadro) / 1e6;
+        ++cuadrosVentana;
+    }, Qt::DirectConnection);
+    auto cuadroVideo = [player] {
+        int64_t n = 0;
+        mpvlib::api().mpv_get_property(player->handle()->handle(), "estimated-frame-number", MPV_FORMAT_INT64, &n);
+        return n;
+    };
+    int64_t videoInicial = 0;
+    QTimer informe;
+    QObject::connect(&informe, &QTimer::timeout, [&] {
+        std::lock_guard lock(mutex);
+        QList<double> copia = tiempos;
+        std::sort(copia.begin(), copia.end());
+        const double med = copia.isEmpty() ? 0 : copia[copia.size() / 2];
+        QTextStream(stdout) << "STATS " << cuadrosVentana << ' ' << (cuadroVideo() - videoInicial) << ' ' << med
+                            << Qt::endl;
+    });
     QObject::connect(controller, &VideoController::primerCuadroMostrado, [&](qint64 ns) {
         QTextStream(stdout) << "FIRST_FRAME_MS " << double(ns - cargaNs) / 1e6 << Qt::endl;
+        std::lock_guard lock(mutex);
+        tiempos.clear();
+        cuadrosVentana = 0;
+        videoInicial = cuadroVideo();
+        informe.start(1000);
     });
     navigator.push(std::move(state));
     return app.exec();
@@ -75,6 +113,10 @@ int ejecutarApp(int argc, char *argv[], const QString &url)
 struct Muestra {
     double cpuS = 0;
     qint64 picoKb = 0;
+    // App only: window frames, video frames and the median render-thread frame (ms).
+    qint64 cuadrosVentana = 0;
+    qint64 cuadrosVideo = 0;
+    double medianaCuadroMs = 0;
 };
 
 double cpuDe(qint64 pid)
@@ -157,12 +199,22 @@ Corrida correr(const QString &programa, const QStringList &argumentos, bool esAp
         const double cpu0 = cpuDe(pid);
         QElapsedTimer reloj;
         reloj.start();
+        QByteArray salida;
         while (reloj.elapsed() < segundos * 1000) {
             proceso.waitForReadyRead(200);
-            proceso.readAll();
+            salida += proceso.readAllStandardOutput();
+            proceso.readAllStandardError();
         }
         r.muestra.cpuS = cpuDe(pid) - cpu0;
         r.muestra.picoKb = picoDe(pid);
+        static const QRegularExpression stats(QStringLiteral("STATS (\\d+) (\\d+) ([0-9.]+)"));
+        auto it = stats.globalMatch(QString::fromUtf8(salida));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            r.muestra.cuadrosVentana = m.captured(1).toLongLong();
+            r.muestra.cuadrosVideo = m.captured(2).toLongLong();
+            r.muestra.medianaCuadroMs = m.captured(3).toDouble();
+        }
     }
     proceso.terminate();
     if (!proceso.waitForFinished(3000))
@@ -196,6 +248,7 @@ int main(int argc, char *argv[])
     };
     const int rondas = opcion("--rounds", QStringLiteral("10")).toInt();
     const int segundos = opcion("--seconds", QStringLiteral("30")).toInt();
+    const int rondasCpu = std::max(1, opcion("--cpu-rounds", QStringLiteral("3")).toInt());
     QString url = opcion("--stream", QString());
 
     QTemporaryDir dir;
@@ -227,10 +280,19 @@ int main(int argc, char *argv[])
     }
     out << "stream: " << url << Qt::endl;
 
-    const QString yo = QCoreApplication::applicationFilePath();
+    // --app-program runs another build's child (an earlier version of the app) beside mpv.
+    const QString yo = opcion("--app-program", QCoreApplication::applicationFilePath());
     const QStringList argsApp{QStringLiteral("--app"), url};
-    const QStringList argsMpv{"--no-config", "--msg-time", "-v", "--vo=gpu", "--gpu-context=x11egl", "--gpu-sw",
-                              "--hwdec=auto", "--ao=null", "--geometry=1280x720", "--keep-open=yes", url};
+    QStringList argsMpv{"--no-config", "--msg-time", "-v", "--vo=gpu", "--gpu-context=x11egl", "--gpu-sw",
+                        "--hwdec=auto", "--ao=null", "--geometry=1280x720", "--keep-open=yes"};
+    // The app's cache settings, so both hold the same amount of stream in memory.
+    for (const auto &setting : mpvconfig::properties()) {
+        const QByteArray nombre(setting.name);
+        if (nombre.startsWith("cache") || nombre.startsWith("demuxer-max"))
+            argsMpv << QStringLiteral("--%1=%2").arg(QLatin1String(nombre), QString::fromUtf8(setting.value));
+    }
+    argsMpv << url;
+    out << "mpv " << argsMpv.join(QLatin1Char(' ')) << Qt::endl;
 
     QList<double> app1, mpv1;
     for (int r = 0; r < rondas; ++r) {
@@ -240,9 +302,24 @@ int main(int argc, char *argv[])
         if (a.primerCuadroMs >= 0) app1 << a.primerCuadroMs;
         if (m.primerCuadroMs >= 0) mpv1 << m.primerCuadroMs;
     }
-    out << Qt::endl << QStringLiteral("%1 s of playback each (CPU time and peak RSS)...").arg(segundos) << Qt::endl;
-    const Corrida a = correr(yo, argsApp, true, segundos);
-    const Corrida m = correr(QStringLiteral("mpv"), argsMpv, false, segundos);
+    // CPU time (user + sys) rather than wall time: other work on the machine shifts both alike.
+    // Interleaved rounds; the figures of the round with the median ratio are reported.
+    out << Qt::endl << QStringLiteral("%1 s of playback each, %2 interleaved rounds (CPU time and peak RSS)...")
+                           .arg(segundos).arg(rondasCpu) << Qt::endl;
+    QList<std::pair<Corrida, Corrida>> pares;
+    for (int r = 0; r < rondasCpu; ++r) {
+        pares.append({correr(yo, argsApp, true, segundos), correr(QStringLiteral("mpv"), argsMpv, false, segundos)});
+        const auto &[ra, rm] = pares.last();
+        out << QStringLiteral("cpu round %1: app %2 s, mpv %3 s; peak app %4 MiB, mpv %5 MiB")
+                   .arg(r + 1).arg(ra.muestra.cpuS, 0, 'f', 2).arg(rm.muestra.cpuS, 0, 'f', 2)
+                   .arg(ra.muestra.picoKb / 1024.0, 0, 'f', 1).arg(rm.muestra.picoKb / 1024.0, 0, 'f', 1) << Qt::endl;
+    }
+    std::sort(pares.begin(), pares.end(), [](const auto &x, const auto &y) {
+        return x.first.muestra.cpuS / std::max(0.01, x.second.muestra.cpuS)
+               < y.first.muestra.cpuS / std::max(0.01, y.second.muestra.cpuS);
+    });
+    const Corrida a = pares[pares.size() / 2].first;
+    const Corrida m = pares[pares.size() / 2].second;
 
     const double ma = mediana(app1), mm = mediana(mpv1);
     out << Qt::endl << "== results ==" << Qt::endl;
@@ -255,6 +332,10 @@ int main(int argc, char *argv[])
     out << QStringLiteral("peak memory: app %1 MiB, mpv %2 MiB, ratio %3 (aim <= 1.2)")
                .arg(a.muestra.picoKb / 1024.0, 0, 'f', 1).arg(m.muestra.picoKb / 1024.0, 0, 'f', 1)
                .arg(m.muestra.picoKb > 0 ? double(a.muestra.picoKb) / m.muestra.picoKb : 0, 0, 'f', 2) << Qt::endl;
+    out << QStringLiteral("app render thread: median frame %1 ms (sync to swap); %2 window frames for %3 video frames, %4 per video frame")
+               .arg(a.muestra.medianaCuadroMs, 0, 'f', 1).arg(a.muestra.cuadrosVentana).arg(a.muestra.cuadrosVideo)
+               .arg(a.muestra.cuadrosVideo > 0 ? double(a.muestra.cuadrosVentana) / a.muestra.cuadrosVideo : 0, 0, 'f', 2)
+        << Qt::endl;
     servidor.terminate();
     servidor.waitForFinished(3000);
     return 0;

@@ -1,5 +1,8 @@
 #include "app/navigator.h"
 
+#include <QJSEngine>
+#include <QQmlEngine>
+
 Navigator::Navigator(QObject *parent) : QObject(parent) {}
 
 Navigator::~Navigator()
@@ -59,4 +62,18 @@ void Navigator::liberar(ScreenState *screen)
 {
     if (screen && !m_stack.contains(screen) && screen->parent() == this)
         screen->deleteLater();
+}
+
+void Navigator::usarEn(QQmlEngine &engine, Navigator &navigator)
+{
+    engine.setProperty("velorixNavigator", QVariant::fromValue<QObject *>(&navigator));
+}
+
+Navigator *NavigatorQml::create(QQmlEngine *qmlEngine, QJSEngine *)
+{
+    auto *navigator = qobject_cast<Navigator *>(qmlEngine->property("velorixNavigator").value<QObject *>());
+    // Owned by C++: the engine must never delete it.
+    if (navigator)
+        QJSEngine::setObjectOwnership(navigator, QJSEngine::CppOwnership);
+    return navigator;
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include "app/screen_state.h"
 
 #include <QList>
 #include <QObject>
+
+class QJSEngine;
+class QQmlEngine;
 
 #include <memory>
 
@@ -16,6 +21,10 @@ class Navigator : public QObject {
 public:
     explicit Navigator(QObject *parent = nullptr);
     ~Navigator() override;
+
+    // The views reach the stack their engine mirrors as the singleton `Navigator`; the engine is
+    // told which one before the window loads.
+    static void usarEn(QQmlEngine &engine, Navigator &navigator);
 
     void push(std::unique_ptr<ScreenState> screen);
     void replace(std::unique_ptr<ScreenState> screen);
@@ -42,4 +51,15 @@ private:
 
     QList<ScreenState *> m_stack;
     bool m_viewAttached = false;
+};
+
+// The QML face of the navigator: the singleton is the stack given to the engine, never a new one
+// (a default-constructible type would otherwise be constructed by the engine).
+struct NavigatorQml {
+    Q_GADGET
+    QML_FOREIGN(Navigator)
+    QML_NAMED_ELEMENT(Navigator)
+    QML_SINGLETON
+public:
+    static Navigator *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 };

@@ -27,3 +27,8 @@ void ScreenState::desincrustar()
     m_anfitrion = nullptr;
     alDescartar();
 }
+
+QUrl vistaQml(const char *archivo)
+{
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Velorix/qml/") + QLatin1String(archivo));
+}

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 
 class Navigator;
+
+// The URL of a view file of the QML module, e.g. vistaQml("screens/LoginScreen.qml").
+QUrl vistaQml(const char *archivo);
 
 // Base of every screen's state. The state holds the screen's mutable fields as properties; a change
 // of a field emits its notify signal, which is the view's rebuild. The navigator creates nothing: a
@@ -12,6 +16,8 @@ class Navigator;
 // until it leaves the stack.
 class ScreenState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(QUrl vista READ vista CONSTANT)
 public:
     using QObject::QObject;

@@ -13,6 +13,9 @@
 #include <QQuickStyle>
 #include <QtQml>
 
+// Generated with the QML module; referencing it keeps its registration in the static library.
+void qml_register_types_Velorix();
+
 void registerQmlTypes()
 {
     static bool done = false;
@@ -20,17 +23,10 @@ void registerQmlTypes()
         return;
     done = true;
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/qml/Theme.qml")), "Velorix", 1, 0, "Theme");
-    // Every shared QML component is a type of the Velorix module, named after its file.
-    const QDir components(QStringLiteral(":/qml/components"), QStringLiteral("*.qml"));
-    for (const QFileInfo &file : components.entryInfoList()) {
-        const QByteArray name = file.completeBaseName().toUtf8();
-        qmlRegisterType(QUrl(QStringLiteral("qrc:/qml/components/") + file.fileName()), "Velorix", 1, 0, name.constData());
-    }
-    qmlRegisterUncreatableType<ScreenState>("Velorix", 1, 0, "ScreenState", QStringLiteral("created by C++"));
-    qmlRegisterUncreatableType<Navigator>("Velorix", 1, 0, "Navigator", QStringLiteral("created by C++"));
-    registerCatalogQmlTypes();
-    registerPlaybackQmlTypes();
+    // The module's types register themselves when it is first imported; this reference keeps
+    // the linker from leaving that registration out of the static library.
+    static void (*volatile registro)() = &qml_register_types_Velorix;
+    Q_UNUSED(registro);
 }
 
 bool loadApplicationWindow(QQmlApplicationEngine &engine, Navigator &navigator)
@@ -39,8 +35,8 @@ bool loadApplicationWindow(QQmlApplicationEngine &engine, Navigator &navigator)
     font.setStyleHint(QFont::SansSerif);
     QGuiApplication::setFont(font);
     imagepolicy::install(engine);
-    engine.rootContext()->setContextProperty(QStringLiteral("navegador"), &navigator);
-    engine.load(QUrl(QStringLiteral("qrc:/qml/VelorixApp.qml")));
+    Navigator::usarEn(engine, navigator);
+    engine.load(vistaQml("VelorixApp.qml"));
     if (engine.rootObjects().isEmpty())
         return false;
     MisDispositivosScrollBehavior::install(engine);

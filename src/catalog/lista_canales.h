@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "catalog/correccion_url.h"
 #include "catalog/json_value.h"
 
@@ -17,6 +18,8 @@
 // many for that to be cheap, the shown rows take their new entries in place instead.
 class ListaCanales : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Rol { NombreRol = Qt::UserRole + 1, LogoRol, UrlCanalRol };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "catalog/json_value.h"
 
 #include <QAbstractListModel>
@@ -11,6 +12,8 @@
 // nothing walks the whole list up front.
 class ListaRegistros : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(bool esSerie READ esSerie CONSTANT)
 public:

@@ -3,7 +3,6 @@
 #include "playback/media_queue.h"
 #include "playback/mpv_config.h"
 #include "playback/mpv_library.h"
-#include "playback/video_controller.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -14,8 +13,6 @@
 #include <QtConcurrent>
 
 Q_LOGGING_CATEGORY(lcMediaPlayer, "velorix.mediaplayer", QtWarningMsg)
-// libmpv's own messages; hidden unless the category is enabled.
-Q_LOGGING_CATEGORY(lcMpvLog, "velorix.mpv", QtWarningMsg)
 
 namespace {
 
@@ -37,15 +34,6 @@ bool bandera(const mpv_event_property &property, bool *value)
     return true;
 }
 
-QCoro::Task<> registrarFallo(QCoro::Task<> task, QByteArray operacion)
-{
-    try {
-        co_await task;
-    } catch (const MediaPlayerError &error) {
-        qCInfo(lcMediaPlayer).noquote() << operacion << "failed:" << error.texto();
-    }
-}
-
 } // namespace
 
 class MediaPlayer::EnCurso {
@@ -63,24 +51,17 @@ private:
     MediaPlayer *m_player;
 };
 
-void MediaPlayer::EsperaRespuesta::await_suspend(std::coroutine_handle<> handle)
+MediaPlayer::MediaPlayer(QObject *parent)
+    : QObject(parent), m_handle(std::make_shared<MpvHandle>()), m_client(m_handle)
 {
-    awaiting = handle;
-    player->m_esperas[id] = this;
+    connect(&m_client, &MpvClient::propertyChanged, this, &MediaPlayer::propiedadCambiada);
+    connect(&m_client, &MpvClient::fileStarted, this, &MediaPlayer::archivoIniciado);
+    connect(&m_client, &MpvClient::fileEnded, this, &MediaPlayer::archivoTerminado);
+    connect(&m_client, &MpvClient::hookReached, this, &MediaPlayer::ganchoAlcanzado);
+    MediaOperation(inicializar(), "create");
 }
 
-MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent), m_handle(std::make_shared<MpvHandle>())
-{
-    if (m_handle->pump())
-        connect(m_handle->pump(), &MpvEventPump::eventosPendientes, this, &MediaPlayer::leerEventos);
-    lanzar(inicializar(), "create");
-}
-
-MediaPlayer::~MediaPlayer()
-{
-    if (m_handle && m_handle->pump())
-        disconnect(m_handle->pump(), nullptr, this, nullptr);
-}
+MediaPlayer::~MediaPlayer() = default;
 
 QCoro::Task<> MediaPlayer::inicializar()
 {
@@ -108,9 +89,7 @@ QCoro::Task<> MediaPlayer::inicializar()
             if (int rc = mpv.mpv_set_property_string(handle, setting.name, setting.value.constData()); rc < 0)
                 qCDebug(lcMediaPlayer) << "property" << setting.name << "refused:" << mpv.mpv_error_string(rc);
         }
-        const auto &observed = mpvconfig::observed();
-        for (qsizetype i = 0; i < observed.size(); ++i)
-            mpv.mpv_observe_property(handle, quint64(i), observed[i].name, observed[i].format);
+        MpvClient::observeAll(handle);
         mpv.mpv_hook_add(handle, kGanchoCarga, "on_load", 0);
         mpv.mpv_request_log_messages(handle, "warn");
         return {};
@@ -125,12 +104,12 @@ QCoro::Task<> MediaPlayer::inicializar()
     emit preparacionCambiada();
 }
 
-void MediaPlayer::adjuntarSalida(VideoController *salida)
+void MediaPlayer::attachOutput(MediaOutput *salida)
 {
     Q_ASSERT(!m_salida);
     m_salida = salida;
-    connect(salida, &VideoController::preparadaChanged, this, &MediaPlayer::preparacionCambiada);
-    lanzar(adjuntar(), "attach video output");
+    connect(salida, &MediaOutput::readyChanged, this, &MediaPlayer::preparacionCambiada);
+    MediaOperation(adjuntar(), "attach video output");
 }
 
 QCoro::Task<> MediaPlayer::adjuntar()
@@ -146,12 +125,11 @@ QCoro::Task<> MediaPlayer::adjuntar()
     if (ok) {
         for (const auto &setting : mpvconfig::videoOutput())
         {
-            const int rc = co_await fijar(setting.name, setting.value.constData());
+            const int rc = co_await m_client.set(setting.name, setting.value.constData());
             ok = ok && rc >= 0;
         }
     }
-    if (m_salida)
-        m_salida->manejadorAdjuntado(ok);
+    emit outputAttached(ok);
 }
 
 QCoro::Task<> MediaPlayer::esperarInicializacion()
@@ -167,14 +145,13 @@ QCoro::Task<> MediaPlayer::reiniciarSiCompletado()
     if (!m_completado)
         co_return;
     setCompletado(false);
-    auto respuesta = comando("seek", "0.0000", "absolute");
-    co_await respuesta;
+    co_await m_client.command("seek", "0.0000", "absolute");
 }
 
 QCoro::Task<> MediaPlayer::esperarPreparado()
 {
     while (m_inicio == Inicio::Pendiente
-           || (m_salida && !m_salida->preparada() && !m_desechoSolicitado)) {
+           || (m_salida && !m_salida->ready() && !m_desechoSolicitado)) {
         auto cambio = qCoro(this, &MediaPlayer::preparacionCambiada);
         co_await cambio;
     }
@@ -186,38 +163,6 @@ void MediaPlayer::comprobarUsable(const char *operacion) const
 {
     if (m_desechado)
         throw MediaPlayerError(QStringLiteral("el reproductor ya fue desechado (%1)").arg(QLatin1String(operacion)));
-}
-
-QCoro::Task<int> MediaPlayer::comando(const char *a, const char *b, const char *c)
-{
-    const char *argv[] = {a, b, c, nullptr};
-    const quint64 id = m_siguienteId++;
-    const int rc = mpvlib::api().mpv_command_async(m_handle->handle(), id, argv);
-    const int result = co_await EsperaRespuesta{this, id, rc < 0 ? rc : 0};
-    if (result < 0)
-        informarFallo(a, result);
-    co_return result;
-}
-
-QCoro::Task<int> MediaPlayer::fijar(const char *name, const char *value)
-{
-    const char *text = value;
-    const quint64 id = m_siguienteId++;
-    const int rc = mpvlib::api().mpv_set_property_async(m_handle->handle(), id, name, MPV_FORMAT_STRING, &text);
-    const int result = co_await EsperaRespuesta{this, id, rc < 0 ? rc : 0};
-    if (result < 0)
-        informarFallo(name, result);
-    co_return result;
-}
-
-void MediaPlayer::informarFallo(const char *what, int error) const
-{
-    qCDebug(lcMediaPlayer) << what << "->" << mpvlib::api().mpv_error_string(error);
-}
-
-void MediaPlayer::lanzar(QCoro::Task<> task, const char *operacion)
-{
-    registrarFallo(std::move(task), QByteArray(operacion));
 }
 
 QString MediaPlayer::normalizarUri(const QString &text)
@@ -233,7 +178,7 @@ QString MediaPlayer::normalizarUri(const QString &text)
     return text;
 }
 
-QCoro::Task<> MediaPlayer::open(MediaItem item)
+QCoro::Task<> MediaPlayer::openTask(MediaItem item)
 {
     comprobarUsable("open");
     EnCurso enCurso(this);
@@ -243,7 +188,7 @@ QCoro::Task<> MediaPlayer::open(MediaItem item)
     co_await esperarPreparado();
     // The wait above also ends when a dispose comes while the output is still not ready: the
     // stream is then never loaded (the dispose queued behind must not wait for ever).
-    if (m_salida && !m_salida->preparada())
+    if (m_salida && !m_salida->ready())
         throw MediaPlayerError(QStringLiteral("el reproductor se desechó antes de tener salida de video"));
 
     const QString uri = normalizarUri(item.url);
@@ -254,18 +199,18 @@ QCoro::Task<> MediaPlayer::open(MediaItem item)
     m_elementos = {item};
     emit numeroElementosChanged();
 
-    co_await comando("stop");
-    co_await comando("playlist-clear");
-    co_await comando("playlist-play-index", "none");
-    co_await fijar("pause", "yes");
+    co_await m_client.command("stop");
+    co_await m_client.command("playlist-clear");
+    co_await m_client.command("playlist-play-index", "none");
+    co_await m_client.set(MpvProperty::Pause, "yes");
     emit cargaSolicitada();
-    co_await comando("loadfile", uriBytes.constData(), "append");
+    co_await m_client.command("loadfile", uriBytes.constData(), "append");
     setReproduciendo(true);
-    co_await fijar("pause", "no");
-    co_await fijar("playlist-pos", "0");
+    co_await m_client.set(MpvProperty::Pause, "no");
+    co_await m_client.set(MpvProperty::PlaylistPos, "0");
 }
 
-QCoro::Task<> MediaPlayer::play()
+QCoro::Task<> MediaPlayer::playTask()
 {
     comprobarUsable("play");
     EnCurso enCurso(this);
@@ -276,10 +221,10 @@ QCoro::Task<> MediaPlayer::play()
     auto reinicio = reiniciarSiCompletado();
     co_await reinicio;
     setReproduciendo(true);
-    co_await fijar("pause", "no");
+    co_await m_client.set(MpvProperty::Pause, "no");
 }
 
-QCoro::Task<> MediaPlayer::playOrPause()
+QCoro::Task<> MediaPlayer::playOrPauseTask()
 {
     comprobarUsable("play/pause");
     EnCurso enCurso(this);
@@ -291,10 +236,10 @@ QCoro::Task<> MediaPlayer::playOrPause()
     co_await reinicio;
     m_ignorarCoreIdle = true;
     setReproduciendo(!m_reproduciendo);
-    co_await comando("cycle", "pause");
+    co_await m_client.command("cycle", "pause");
 }
 
-QCoro::Task<> MediaPlayer::seek(qint64 posicionUs)
+QCoro::Task<> MediaPlayer::seekTask(qint64 posicionUs)
 {
     comprobarUsable("seek");
     EnCurso enCurso(this);
@@ -304,10 +249,10 @@ QCoro::Task<> MediaPlayer::seek(qint64 posicionUs)
     co_await esperarPreparado();
     setCompletado(false);
     const QByteArray segundos = QByteArray::number(double(posicionUs) / 1e6, 'f', 4);
-    co_await comando("seek", segundos.constData(), "absolute");
+    co_await m_client.command("seek", segundos.constData(), "absolute");
 }
 
-QCoro::Task<> MediaPlayer::pause()
+QCoro::Task<> MediaPlayer::pauseTask()
 {
     comprobarUsable("pause");
     EnCurso enCurso(this);
@@ -317,10 +262,10 @@ QCoro::Task<> MediaPlayer::pause()
     co_await esperarPreparado();
     m_ignorarCoreIdle = true;
     setReproduciendo(false);
-    co_await fijar("pause", "yes");
+    co_await m_client.set(MpvProperty::Pause, "yes");
 }
 
-QCoro::Task<> MediaPlayer::dispose()
+QCoro::Task<> MediaPlayer::disposeTask()
 {
     comprobarUsable("dispose");
     // An open still waiting for its video output must not hold the queue for ever.
@@ -333,26 +278,25 @@ QCoro::Task<> MediaPlayer::dispose()
     auto inicio = esperarInicializacion();
     co_await inicio;
     if (m_inicio == Inicio::Listo) {
-        co_await comando("stop");
-        co_await comando("playlist-clear");
-        co_await comando("playlist-play-index", "none");
+        co_await m_client.command("stop");
+        co_await m_client.command("playlist-clear");
+        co_await m_client.command("playlist-play-index", "none");
     }
     m_desechado = true;
-    emit desechadoChanged();
-    if (m_salida)
-        m_salida->liberar();
+    emit desechadoChanged(); // the output lets go of the handle here
     QTimer::singleShot(kDestruirTrasDesecharMs, Qt::PreciseTimer, this, &MediaPlayer::terminarManejador);
 }
 
-void MediaPlayer::reproducir() { lanzar(play(), "play"); }
-void MediaPlayer::alternar() { lanzar(playOrPause(), "play/pause"); }
-void MediaPlayer::pausar() { lanzar(pause(), "pause"); }
-void MediaPlayer::buscar(double posicionUs) { lanzar(seek(qint64(posicionUs)), "seek"); }
+MediaOperation MediaPlayer::open(MediaItem item) { return {openTask(std::move(item)), "open"}; }
+MediaOperation MediaPlayer::play() { return {playTask(), "play"}; }
+MediaOperation MediaPlayer::playOrPause() { return {playOrPauseTask(), "play/pause"}; }
+MediaOperation MediaPlayer::seek(qint64 posicionUs) { return {seekTask(posicionUs), "seek"}; }
+MediaOperation MediaPlayer::pause() { return {pauseTask(), "pause"}; }
+MediaOperation MediaPlayer::dispose() { return {disposeTask(), "dispose"}; }
 
 void MediaPlayer::terminarManejador()
 {
-    if (m_handle && m_handle->pump())
-        disconnect(m_handle->pump(), nullptr, this, nullptr);
+    m_client.release();
     m_handle.reset();
     m_manejadorTerminado = true;
     borrarSiNoQuedaNada();
@@ -364,80 +308,31 @@ void MediaPlayer::borrarSiNoQuedaNada()
         deleteLater();
 }
 
-void MediaPlayer::leerEventos()
+void MediaPlayer::archivoIniciado()
 {
-    if (!m_handle || !m_handle->handle())
-        return;
-    while (m_handle) {
-        mpv_event *event = mpvlib::api().mpv_wait_event(m_handle->handle(), 0);
-        if (!event || event->event_id == MPV_EVENT_NONE)
-            break;
-        manejarEvento(*event);
+    if (reproduccionDeseada()) {
+        setReproduciendo(true);
+        setCompletado(false);
     }
+    setCargandoBuffer(true);
 }
 
-void MediaPlayer::manejarEvento(const mpv_event &event)
+void MediaPlayer::archivoTerminado(int reason, int error)
 {
-    switch (event.event_id) {
-    case MPV_EVENT_COMMAND_REPLY:
-    case MPV_EVENT_SET_PROPERTY_REPLY: {
-        auto it = m_esperas.find(event.reply_userdata);
-        if (it == m_esperas.end())
-            return;
-        EsperaRespuesta *espera = it->second;
-        m_esperas.erase(it);
-        espera->resultado = event.error;
-        // Resume from the event loop: the next step sends commands, never inside this loop.
-        std::coroutine_handle<> awaiting = espera->awaiting;
-        QMetaObject::invokeMethod(this, [awaiting] { awaiting.resume(); }, Qt::QueuedConnection);
+    if (reason != MPV_END_FILE_REASON_ERROR)
         return;
-    }
-    case MPV_EVENT_PROPERTY_CHANGE:
-        propiedadCambiada(*static_cast<mpv_event_property *>(event.data));
-        return;
-    case MPV_EVENT_START_FILE:
-        if (reproduccionDeseada()) {
-            setReproduciendo(true);
-            setCompletado(false);
-        }
-        setCargandoBuffer(true);
-        return;
-    case MPV_EVENT_END_FILE: {
-        const auto *end = static_cast<mpv_event_end_file *>(event.data);
-        if (end->reason == MPV_END_FILE_REASON_ERROR) {
-            const QString reason = QString::fromUtf8(mpvlib::api().mpv_error_string(end->error));
-            qCDebug(lcMediaPlayer) << "load failed:" << reason;
-            emit cargaFallida(reason);
-        }
-        return;
-    }
-    case MPV_EVENT_HOOK: {
-        const auto *hook = static_cast<mpv_event_hook *>(event.data);
-        if (event.reply_userdata == kGanchoCarga)
-            ganchoCarga(hook->id);
-        else
-            mpvlib::api().mpv_hook_continue(m_handle->handle(), hook->id);
-        return;
-    }
-    case MPV_EVENT_LOG_MESSAGE: {
-        const auto *msg = static_cast<mpv_event_log_message *>(event.data);
-        qCDebug(lcMpvLog).noquote() << msg->prefix << QString::fromUtf8(msg->text).trimmed();
-        return;
-    }
-    default:
-        return;
-    }
+    const QString texto = QString::fromUtf8(mpvlib::api().mpv_error_string(error));
+    qCDebug(lcMediaPlayer) << "load failed:" << texto;
+    emit cargaFallida(texto);
 }
 
-void MediaPlayer::ganchoCarga(quint64 idGancho)
+void MediaPlayer::ganchoAlcanzado(quint64 userdata, quint64 idGancho)
 {
-    const MpvApi &mpv = mpvlib::api();
-    mpv_handle *handle = m_handle->handle();
-    QString path;
-    if (char *value = mpv.mpv_get_property_string(handle, "path")) {
-        path = QString::fromUtf8(value);
-        mpv.mpv_free(value);
+    if (userdata != kGanchoCarga) {
+        m_client.continueHook(idGancho);
+        return;
     }
+    const QString path = m_client.getString(MpvProperty::Path);
     // Every load sets the list, so headers of an earlier item never leak onto another URL.
     QByteArrayList lines;
     const QMap<QString, QString> headers = m_cabeceras.value(path);
@@ -452,37 +347,37 @@ void MediaPlayer::ganchoCarga(quint64 idGancho)
     mpv_node node;
     node.format = MPV_FORMAT_NODE_ARRAY;
     node.u.list = &list;
-    if (int rc = mpv.mpv_set_property(handle, "http-header-fields", MPV_FORMAT_NODE, &node); rc < 0)
-        informarFallo("http-header-fields", rc);
-    mpv.mpv_hook_continue(handle, idGancho);
+    if (int rc = mpvlib::api().mpv_set_property(m_client.handle(), mpvName(MpvProperty::HttpHeaderFields),
+                                                MPV_FORMAT_NODE, &node); rc < 0)
+        qCDebug(lcMediaPlayer) << "http-header-fields ->" << mpvlib::api().mpv_error_string(rc);
+    m_client.continueHook(idGancho);
 }
 
-void MediaPlayer::propiedadCambiada(const mpv_event_property &property)
+void MediaPlayer::propiedadCambiada(MpvProperty name, const mpv_event_property &property)
 {
-    const QByteArray name(property.name);
     bool flag = false;
-    if (name == "pause") {
+    if (name == MpvProperty::Pause) {
         if (bandera(property, &flag) && reproduccionDeseada())
             setReproduciendo(!flag);
-    } else if (name == "time-pos") {
+    } else if (name == MpvProperty::TimePos) {
         if (const qint64 v = microsegundos(property); v != m_posicion) {
             m_posicion = v;
             emit posicionChanged();
         }
-    } else if (name == "duration") {
+    } else if (name == MpvProperty::Duration) {
         if (const qint64 v = microsegundos(property); v != m_duracion) {
             m_duracion = v;
             emit duracionChanged();
         }
-    } else if (name == "demuxer-cache-time") {
+    } else if (name == MpvProperty::DemuxerCacheTime) {
         if (const qint64 v = microsegundos(property); v != m_enBuffer) {
             m_enBuffer = v;
             emit enBufferChanged();
         }
-    } else if (name == "paused-for-cache") {
+    } else if (name == MpvProperty::PausedForCache) {
         if (bandera(property, &flag))
             setCargandoBuffer(flag);
-    } else if (name == "core-idle") {
+    } else if (name == MpvProperty::CoreIdle) {
         if (!bandera(property, &flag))
             return;
         // Before anything was opened the core is idle because there is nothing to play, not
@@ -495,7 +390,7 @@ void MediaPlayer::propiedadCambiada(const mpv_event_property &property)
             return;
         }
         setCargandoBuffer(flag);
-    } else if (name == "eof-reached") {
+    } else if (name == MpvProperty::EofReached) {
         if (bandera(property, &flag) && flag) {
             if (reproduccionDeseada()) {
                 setReproduciendo(false);
@@ -503,16 +398,16 @@ void MediaPlayer::propiedadCambiada(const mpv_event_property &property)
             }
             setCargandoBuffer(false);
         }
-    } else if (name == "sub-text" || name == "secondary-sub-text") {
+    } else if (name == MpvProperty::SubText || name == MpvProperty::SecondarySubText) {
         const QString text = property.format == MPV_FORMAT_STRING && property.data
                                  ? QString::fromUtf8(*static_cast<char **>(property.data))
                                  : QString();
-        QString &field = name == "sub-text" ? m_subPrimario : m_subSecundario;
+        QString &field = name == MpvProperty::SubText ? m_subPrimario : m_subSecundario;
         if (text != field) {
             field = text;
             emit subtitulosChanged();
         }
-    } else if (name == "video-params") {
+    } else if (name == MpvProperty::VideoParams) {
         int ancho = 0, alto = 0;
         qint64 rotacion = 0;
         if (property.format == MPV_FORMAT_NODE && property.data) {
@@ -568,11 +463,7 @@ void MediaPlayer::setCargandoBuffer(bool value)
 
 void desecharAlCerrar(QPointer<MediaPlayer> player)
 {
-    [](QPointer<MediaPlayer> player) -> QCoro::Task<> {
-        try {
-            QCoro::Task<> desechar = player->dispose();
-            co_await desechar;
-        } catch (const MediaPlayerError &) {
-        }
-    }(std::move(player));
+    // A failure is already in the player's log; nobody awaits it.
+    if (player)
+        player->dispose();
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+#include "playback/media_operation.h"
+#include "playback/media_output.h"
+#include "playback/mpv_client.h"
 #include "playback/mpv_handle.h"
 
 #include <QCoroTask>
@@ -10,25 +14,9 @@
 #include <QPointer>
 #include <QString>
 
-#include <coroutine>
 #include <exception>
-#include <unordered_map>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMediaPlayer)
-
-class VideoController;
-
-// A failed media player operation; texto() is what goes to the log.
-class MediaPlayerError : public std::exception {
-public:
-    explicit MediaPlayerError(QString texto) : m_texto(std::move(texto)), m_utf8(m_texto.toUtf8()) {}
-    const QString &texto() const { return m_texto; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_texto;
-    QByteArray m_utf8;
-};
 
 // One media item: a URL and the HTTP headers libmpv must send for it.
 struct MediaItem {
@@ -44,6 +32,8 @@ struct MediaItem {
 // seconds after the dispose), so awaited operations never outlive it. Do not delete it directly.
 class MediaPlayer : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(bool reproduciendo READ reproduciendo NOTIFY reproduciendoChanged)
     Q_PROPERTY(bool completado READ completado NOTIFY completadoChanged)
     Q_PROPERTY(bool cargandoBuffer READ cargandoBuffer NOTIFY cargandoBufferChanged)
@@ -62,18 +52,14 @@ public:
     explicit MediaPlayer(QObject *parent = nullptr);
     ~MediaPlayer() override;
 
-    QCoro::Task<> open(MediaItem item);
-    QCoro::Task<> play();
-    QCoro::Task<> playOrPause();
-    QCoro::Task<> seek(qint64 posicionUs);
-    QCoro::Task<> pause();
-    QCoro::Task<> dispose();
-
-    // Fire-and-forget forms for the view; a failure is written to the player's log.
-    Q_INVOKABLE void reproducir();
-    Q_INVOKABLE void alternar();
-    Q_INVOKABLE void pausar();
-    Q_INVOKABLE void buscar(double posicionUs);
+    // Every operation runs through the queue in call order; the view calls them and drops the
+    // result, C++ may await it.
+    MediaOperation open(MediaItem item);
+    Q_INVOKABLE MediaOperation play();
+    Q_INVOKABLE MediaOperation playOrPause();
+    Q_INVOKABLE MediaOperation seek(qint64 posicionUs);
+    Q_INVOKABLE MediaOperation pause();
+    MediaOperation dispose();
 
     bool reproduciendo() const { return m_reproduciendo; }
     bool completado() const { return m_completado; }
@@ -93,9 +79,10 @@ public:
     // libmpv handles alive in the process (a disposed one lives five more seconds).
     static int manejadoresVivos() { return MpvHandle::vivos(); }
 
-    // For the video output.
-    const MpvHandlePtr &manejador() const { return m_handle; }
-    void adjuntarSalida(VideoController *salida);
+    // For the video output: the handle it renders, and the output an open waits for. The player
+    // answers with outputAttached once libmpv is set up for it.
+    const MpvHandlePtr &handle() const { return m_handle; }
+    void attachOutput(MediaOutput *output);
 
 signals:
     void reproduciendoChanged();
@@ -112,27 +99,23 @@ signals:
     void cargaFallida(const QString &error);
     // Right before loadfile is sent (benchmarks measure from here).
     void cargaSolicitada();
+    // libmpv was set up (or refused to be) for the attached output.
+    void outputAttached(bool ok);
     // Internal wake-ups for waits inside operations.
     void preparacionCambiada();
 
 private:
-    // Awaits libmpv's reply to one async command or property write.
-    struct EsperaRespuesta {
-        MediaPlayer *player;
-        quint64 id;
-        int errorInmediato;
-        int resultado = 0;
-        std::coroutine_handle<> awaiting = {};
-        bool await_ready() const noexcept { return errorInmediato < 0; }
-        void await_suspend(std::coroutine_handle<> handle);
-        int await_resume() const noexcept { return errorInmediato < 0 ? errorInmediato : resultado; }
-    };
-    friend struct EsperaRespuesta;
-
     // Held by every operation from its call to its end, so the player is never deleted under it.
     class EnCurso;
 
     enum class Inicio { Pendiente, Listo, Fallido };
+
+    QCoro::Task<> openTask(MediaItem item);
+    QCoro::Task<> playTask();
+    QCoro::Task<> playOrPauseTask();
+    QCoro::Task<> seekTask(qint64 posicionUs);
+    QCoro::Task<> pauseTask();
+    QCoro::Task<> disposeTask();
 
     QCoro::Task<> inicializar();
     QCoro::Task<> adjuntar();
@@ -142,15 +125,11 @@ private:
     // Open step 1: the handle is initialised and the attached output (if any) is ready.
     QCoro::Task<> esperarPreparado();
     void comprobarUsable(const char *operacion) const;
-    QCoro::Task<int> comando(const char *a, const char *b = nullptr, const char *c = nullptr);
-    QCoro::Task<int> fijar(const char *name, const char *value);
-    void informarFallo(const char *what, int error) const;
-    void lanzar(QCoro::Task<> task, const char *operacion);
 
-    void leerEventos();
-    void manejarEvento(const mpv_event &event);
-    void propiedadCambiada(const mpv_event_property &property);
-    void ganchoCarga(quint64 idGancho);
+    void archivoIniciado();
+    void archivoTerminado(int reason, int error);
+    void propiedadCambiada(MpvProperty property, const mpv_event_property &value);
+    void ganchoAlcanzado(quint64 userdata, quint64 idGancho);
     void terminarManejador();
     void borrarSiNoQuedaNada();
 
@@ -160,15 +139,13 @@ private:
     void setCargandoBuffer(bool value);
 
     MpvHandlePtr m_handle;
+    MpvClient m_client;
     Inicio m_inicio = Inicio::Pendiente;
     QString m_errorInicio;
-    QPointer<VideoController> m_salida;
+    QPointer<MediaOutput> m_salida;
 
     QList<MediaItem> m_elementos;
     QMap<QString, QMap<QString, QString>> m_cabeceras; // URL as handed to libmpv -> headers
-
-    quint64 m_siguienteId = 1000;
-    std::unordered_map<quint64, EsperaRespuesta *> m_esperas;
 
     bool m_desechoSolicitado = false;
     bool m_desechado = false;

@@ -94,23 +94,6 @@ const QList<Setting> &extraProperties()
     return extras();
 }
 
-const QList<Observed> &observed()
-{
-    static const QList<Observed> list{
-        {"pause", MPV_FORMAT_FLAG},
-        {"time-pos", MPV_FORMAT_DOUBLE},
-        {"duration", MPV_FORMAT_DOUBLE},
-        {"demuxer-cache-time", MPV_FORMAT_DOUBLE},
-        {"paused-for-cache", MPV_FORMAT_FLAG},
-        {"core-idle", MPV_FORMAT_FLAG},
-        {"eof-reached", MPV_FORMAT_FLAG},
-        {"sub-text", MPV_FORMAT_STRING},
-        {"secondary-sub-text", MPV_FORMAT_STRING},
-        {"video-params", MPV_FORMAT_NODE},
-    };
-    return list;
-}
-
 const QList<Setting> &videoOutput()
 {
     static const QList<Setting> settings{{"vo", "libmpv"}, {"hwdec", "auto"}, {"vid", "auto"}};

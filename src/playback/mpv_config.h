@@ -6,8 +6,8 @@
 #include <mpv/client.h>
 
 // The libmpv configuration of every media player, in one place: the option set before
-// mpv_initialize, the properties set right after it, the properties observed for the player state
-// and the ones set when a video output is attached.
+// mpv_initialize, the properties set right after it and the ones set when a video output is
+// attached. The properties the player observes are listed with the client (mpv_client.h).
 namespace mpvconfig {
 
 struct Setting {
@@ -15,17 +15,10 @@ struct Setting {
     QByteArray value;
 };
 
-struct Observed {
-    const char *name;
-    mpv_format format;
-};
-
 // Set with mpv_set_option_string before mpv_initialize.
 const QList<Setting> &beforeInitialize();
 // Set as strings, in this order, once the handle is initialised.
 const QList<Setting> &properties();
-// Observed for the player state; the index in this list is the observation's reply id.
-const QList<Observed> &observed();
 // Set after properties() by every player created later in this process. Only tests and
 // benchmarks use it (machines without a sound device run with ao=null).
 void setExtraProperties(QList<Setting> settings);

@@ -1,6 +1,5 @@
 #include "playback/playback_qml.h"
 
-#include "app/velorix_app.h"
 #include "platform/platform.h"
 #include "playback/media_player.h"
 #include "playback/playback_text.h"
@@ -32,18 +31,24 @@ double PlaybackQml::saltoArrastre(double dx, double duracionUs) const
     return double(playbacktext::saltoArrastre(dx, qint64(duracionUs)));
 }
 
+double PlaybackQml::destinoSalto(double posicionUs, double segundos, double duracionUs) const
+{
+    return double(playbacktext::destinoSalto(qint64(posicionUs), segundos, qint64(duracionUs)));
+}
+
+bool PlaybackQml::saltoCabe(double posicionUs, double segundos, double duracionUs) const
+{
+    return playbacktext::saltoCabe(qint64(posicionUs), segundos, qint64(duracionUs));
+}
+
+QString PlaybackQml::textoSalto(double segundos, double duracionUs) const
+{
+    return playbacktext::textoSalto(segundos, qint64(duracionUs));
+}
+
 void PlaybackQml::pantallaCompleta(QQuickItem *item, bool activa) const
 {
     if (item && item->window())
         platform::setFullScreen(item->window(), activa);
 }
 
-void registerPlaybackQmlTypes()
-{
-    qmlRegisterType<VideoSurface>("Velorix", 1, 0, "VideoSurface");
-    qmlRegisterType<VideoViewBinding>("Velorix", 1, 0, "VideoViewBinding");
-    qmlRegisterUncreatableType<MediaPlayer>("Velorix", 1, 0, "MediaPlayer", QStringLiteral("created by C++"));
-    qmlRegisterUncreatableType<VideoController>("Velorix", 1, 0, "VideoController", QStringLiteral("created by C++"));
-    qmlRegisterSingletonType<PlaybackQml>("Velorix", 1, 0, "Reproduccion",
-                                          [](QQmlEngine *, QJSEngine *) -> QObject * { return new PlaybackQml; });
-}

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 
-class QQuickItem;
+#include <QQuickItem>
 
 // The playback helpers the video view calls from QML (singleton "Reproduccion").
 class PlaybackQml : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Reproduccion)
+    QML_SINGLETON
 public:
     using QObject::QObject;
 
@@ -15,6 +18,9 @@ public:
     Q_INVOKABLE QString textoSubtitulos(const QString &primario, const QString &secundario) const;
     Q_INVOKABLE double escalaSubtitulos(double ancho, double alto) const;
     Q_INVOKABLE double saltoArrastre(double dx, double duracionUs) const;
+    Q_INVOKABLE double destinoSalto(double posicionUs, double segundos, double duracionUs) const;
+    Q_INVOKABLE bool saltoCabe(double posicionUs, double segundos, double duracionUs) const;
+    Q_INVOKABLE QString textoSalto(double segundos, double duracionUs) const;
     // Puts the item's window into or out of the system's full-screen mode.
     Q_INVOKABLE void pantallaCompleta(QQuickItem *item, bool activa) const;
 };

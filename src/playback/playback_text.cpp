@@ -55,4 +55,22 @@ qint64 saltoArrastre(double dx, qint64 duracionUs)
     return qint64(std::round(dx * double(duracionUs / kSegundo) / 1000.0));
 }
 
+qint64 destinoSalto(qint64 posicionUs, double segundos, qint64 duracionUs)
+{
+    const qint64 destino = posicionUs + qint64(std::llround(segundos * double(kSegundo)));
+    return std::clamp(destino, qint64(0), std::max(qint64(0), duracionUs));
+}
+
+bool saltoCabe(qint64 posicionUs, double segundos, qint64 duracionUs)
+{
+    const qint64 destino = posicionUs + qint64(std::llround(segundos * double(kSegundo)));
+    return destino >= 0 && destino <= duracionUs;
+}
+
+QString textoSalto(double segundos, qint64 duracionUs)
+{
+    return (segundos >= 0 ? QStringLiteral("+ ") : QStringLiteral("- "))
+           + textoTiempo(qint64(std::llround(std::abs(segundos) * double(kSegundo))), duracionUs);
+}
+
 } // namespace playbacktext

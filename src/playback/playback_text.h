@@ -20,4 +20,14 @@ double escalaSubtitulos(double ancho, double alto);
 // from zero.
 qint64 saltoArrastre(double dx, qint64 duracionUs);
 
+// Where a jump of `segundos` from `posicionUs` lands, kept inside [0, duracionUs].
+qint64 destinoSalto(qint64 posicionUs, double segundos, qint64 duracionUs);
+
+// True when the jump lands inside [0, duracionUs] without clamping (a drag past either end keeps
+// the last jump that fitted).
+bool saltoCabe(qint64 posicionUs, double segundos, qint64 duracionUs);
+
+// The drag box's text: the jump signed ("+ " or "- ") and written against the duration.
+QString textoSalto(double segundos, qint64 duracionUs);
+
 } // namespace playbacktext

@@ -59,10 +59,10 @@ std::shared_ptr<MpvRenderContext> VideoOutputShared::obtain()
 }
 
 VideoController::VideoController(MediaPlayer *player, QObject *parent)
-    : QObject(parent), m_player(player), m_shared(std::make_shared<VideoOutputShared>())
+    : MediaOutput(parent), m_player(player), m_shared(std::make_shared<VideoOutputShared>())
 {
     Q_ASSERT(player);
-    m_shared->handle = player->manejador();
+    m_shared->handle = player->handle();
     if (MpvEventPump *pump = m_shared->handle ? m_shared->handle->pump() : nullptr) {
         connect(pump, &MpvEventPump::cuadroSolicitado, this, &VideoController::cuadroNuevo);
         connect(pump, &MpvEventPump::salidaPreparada, this, &VideoController::setContexto);
@@ -72,7 +72,12 @@ VideoController::VideoController(MediaPlayer *player, QObject *parent)
         shared->firstFrameRendered = false;
         shared->awaitingFirstFrame = true;
     });
-    player->adjuntarSalida(this);
+    connect(player, &MediaPlayer::outputAttached, this, &VideoController::manejadorAdjuntado);
+    connect(player, &MediaPlayer::desechadoChanged, this, [this] {
+        if (m_player && m_player->desechado())
+            liberar();
+    });
+    player->attachOutput(this);
 }
 
 VideoController::~VideoController()
@@ -85,7 +90,7 @@ void VideoController::manejadorAdjuntado(bool ok)
     if (!ok) {
         qCWarning(lcVideoOutput) << "no se pudo adjuntar la salida de video; se reproduce solo el sonido";
         m_fallida = true;
-        emit preparadaChanged();
+        emit readyChanged();
         return;
     }
     m_shared->attached = true;
@@ -104,18 +109,18 @@ void VideoController::liberar()
 
 void VideoController::superficieConectada()
 {
-    const bool antes = preparada();
+    const bool antes = ready();
     ++m_superficies;
-    if (antes != preparada())
-        emit preparadaChanged();
+    if (antes != ready())
+        emit readyChanged();
 }
 
 void VideoController::superficieDesconectada()
 {
-    const bool antes = preparada();
+    const bool antes = ready();
     --m_superficies;
-    if (antes != preparada())
-        emit preparadaChanged();
+    if (antes != ready())
+        emit readyChanged();
 }
 
 void VideoController::setContexto(bool ok)
@@ -124,5 +129,5 @@ void VideoController::setContexto(bool ok)
         m_contextoListo = true;
     else
         m_fallida = true;
-    emit preparadaChanged();
+    emit readyChanged();
 }

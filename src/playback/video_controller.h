@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+#include "playback/media_output.h"
 #include "playback/mpv_handle.h"
 
 #include <QObject>
@@ -49,11 +51,13 @@ struct VideoOutputShared {
 };
 
 // The video output of one media player (the players' `controller`): binds the player's libmpv
-// handle to the video surfaces that draw it.
-class VideoController : public QObject {
+// handle to the video surfaces that draw it. It follows the player; the player only awaits ready().
+class VideoController : public MediaOutput {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(MediaPlayer *player READ player CONSTANT)
-    Q_PROPERTY(bool preparada READ preparada NOTIFY preparadaChanged)
+    Q_PROPERTY(bool preparada READ ready NOTIFY readyChanged)
 public:
     // Attaches itself to `player` (vo=libmpv, hwdec=auto, vid=auto through the queue).
     explicit VideoController(MediaPlayer *player, QObject *parent = nullptr);
@@ -63,25 +67,22 @@ public:
 
     // Ready for a load: the render context exists, or it could not be made (sound only), or no
     // surface shows this output at all.
-    bool preparada() const { return m_superficies == 0 || m_contextoListo || m_fallida; }
+    bool ready() const override { return m_superficies == 0 || m_contextoListo || m_fallida; }
 
     std::shared_ptr<VideoOutputShared> compartido() const { return m_shared; }
-
-    // Called by the media player.
-    void manejadorAdjuntado(bool ok);
-    void liberar();
 
     // Called by the surfaces.
     void superficieConectada();
     void superficieDesconectada();
 
 signals:
-    void preparadaChanged();
     void cuadroNuevo();
     // A new item's first frame reached the screen (steady clock, nanoseconds).
     void primerCuadroMostrado(qint64 nanosegundos);
 
 private:
+    void manejadorAdjuntado(bool ok);
+    void liberar();
     void setContexto(bool ok);
 
     QPointer<MediaPlayer> m_player;

@@ -59,5 +59,5 @@ void VideoViewBinding::estadoAplicacion(Qt::ApplicationState state)
     if (!m_principal || !m_player || m_player->desechado() || !m_player->reproduciendo())
         return;
     if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)
-        m_player->pausar();
+        m_player->pause();
 }

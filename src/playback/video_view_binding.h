@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 
@@ -10,6 +11,7 @@ class MediaPlayer;
 // is not `principal`: the windowed view beneath it keeps doing both.
 class VideoViewBinding : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(MediaPlayer *player READ player WRITE setPlayer NOTIFY playerChanged)
     Q_PROPERTY(bool principal READ principal WRITE setPrincipal NOTIFY principalChanged)
     Q_PROPERTY(bool bloqueoTomado READ bloqueoTomado NOTIFY bloqueoTomadoChanged)

@@ -43,12 +43,38 @@ QtObject {
     readonly property color degradadoBannerIzquierda: "#FFE65100"
     readonly property color degradadoBannerDerecha: "#FF1E1E24"
 
+    // Hover and press shades
+    readonly property color verAhoraHover: "#FFFFF3E0"
+    readonly property color tarjetaEpisodioPulsada: "#FF333333"
+    readonly property color tarjetaEpisodioHover: "#FF2A2A2A"
+    readonly property color veloGenero: "#66000000"
+
+    // Detail screens
+    readonly property color fondoDetallePelicula: "#FF0F0F14"
+    readonly property color barraDetallePelicula: "#FF141722"
+    readonly property color fondoTemporadas: "#FF1F1F1F"
+
     // Recordings browser and chapter player
     readonly property color campoProgramas: "#FF1F1F1F"
     readonly property color panelCapitulos: "#FF141414"
     readonly property color campoCapitulos: "#FF1E1E1E"
 
+    // Video view: the picture's bars are libmpv's own black; these are drawn over it.
+    readonly property color negro: "#FF000000"
+    readonly property color blanco: "#FFFFFFFF"
+    readonly property color transparente: "#00000000"
+    readonly property color blanco06: "#0FFFFFFF"
+    readonly property color blanco24: "#3DFFFFFF"
+    readonly property color negro50: "#80000000"
+    readonly property color rojoProgreso: "#FFFF0000"        // seek bar
+    readonly property color pieDirectoAbajo: "#FF121212"     // live footer gradient end
+    readonly property color veloControles: "#66000000"
+    readonly property color fondoSubtitulos: "#AA000000"
+    readonly property color fondoArrastre: "#88000000"
+    readonly property color panelSalto: "#88767676"
+    readonly property color panelSaltoTransparente: "#00767676"
+
     // Icons are ligatures of the Material Icons font shipped in the resources.
     readonly property string iconos: iconFont.name
-    property FontLoader iconFont: FontLoader { source: "qrc:/qml/fonts/MaterialIcons-Regular.ttf" }
+    property FontLoader iconFont: FontLoader { source: "fonts/MaterialIcons-Regular.ttf" }
 }

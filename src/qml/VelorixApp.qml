@@ -26,7 +26,7 @@ ApplicationWindow {
         function pagina(estado) { return { estado: estado } }
 
         Connections {
-            target: navegador
+            target: Navigator
             function onPushed(estado) { pila.push(estado.vista, pila.pagina(estado)) }
             function onReplaced(estado) { pila.replace(pila.currentItem, estado.vista, pila.pagina(estado)) }
             function onWentBack() {
@@ -35,5 +35,5 @@ ApplicationWindow {
             }
         }
     }
-    Component.onCompleted: navegador.conectarVista()
+    Component.onCompleted: Navigator.conectarVista()
 }

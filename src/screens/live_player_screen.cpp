@@ -11,7 +11,7 @@ LivePlayerScreenState::LivePlayerScreenState(LivePlayerScreen screen, QObject *p
 
 QUrl LivePlayerScreenState::vista() const
 {
-    return QUrl(QStringLiteral("qrc:/qml/screens/LivePlayerScreen.qml"));
+    return vistaQml("screens/LivePlayerScreen.qml");
 }
 
 QString LivePlayerScreenState::textoPie() const
@@ -30,6 +30,6 @@ QCoro::Task<> LivePlayerScreenState::_iniciarLiveStream()
     if (!reproductor || urlRechazada(m_screen.urlCanal))
         co_return;
     // Awaited tasks are named locals: GCC 12 mishandles temporaries inside co_await.
-    QCoro::Task<> abrir = reproductor->open(MediaItem{m_screen.urlCanal, {}});
+    MediaOperation abrir = reproductor->open(MediaItem{m_screen.urlCanal, {}});
     co_await abrir;
 }

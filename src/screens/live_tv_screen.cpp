@@ -20,7 +20,7 @@ LiveTvScreenState::LiveTvScreenState(LiveTvScreen screen, QObject *parent)
 
 QUrl LiveTvScreenState::vista() const
 {
-    return QUrl(QStringLiteral("qrc:/qml/screens/LiveTvScreen.qml"));
+    return vistaQml("screens/LiveTvScreen.qml");
 }
 
 void LiveTvScreenState::alMostrar()

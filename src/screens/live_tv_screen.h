@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "app/screen_state.h"
 #include "catalog/correccion_url.h"
 #include "catalog/lista_canales.h"
@@ -15,6 +16,8 @@ struct LiveTvScreen {
 
 class LiveTvScreenState : public ScreenState {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(bool cargando READ cargando NOTIFY cargandoChanged)
     Q_PROPERTY(QString mensajeError READ mensajeError NOTIFY mensajeErrorChanged)
     Q_PROPERTY(ListaCanales *canalesFiltrados READ canalesFiltrados CONSTANT)

@@ -46,7 +46,7 @@ LoginScreenState::LoginScreenState(LoginScreen, QObject *parent) : ScreenState(p
 
 QUrl LoginScreenState::vista() const
 {
-    return QUrl(QStringLiteral("qrc:/qml/screens/LoginScreen.qml"));
+    return vistaQml("screens/LoginScreen.qml");
 }
 
 QString LoginScreenState::logoUrl() const

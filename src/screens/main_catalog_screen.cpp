@@ -27,7 +27,7 @@ MainCatalogScreenState::~MainCatalogScreenState() = default;
 
 QUrl MainCatalogScreenState::vista() const
 {
-    return QUrl(QStringLiteral("qrc:/qml/screens/MainCatalogScreen.qml"));
+    return vistaQml("screens/MainCatalogScreen.qml");
 }
 
 QString MainCatalogScreenState::logoUrl() const

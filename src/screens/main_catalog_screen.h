@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "app/screen_state.h"
 #include "catalog/correccion_url.h"
 #include "catalog/lista_registros.h"
@@ -17,6 +18,8 @@ struct MainCatalogScreen {
 
 class MainCatalogScreenState : public ScreenState {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(QString nombreUsuario READ nombreUsuario CONSTANT)
     Q_PROPERTY(int vistaSeleccionada READ vistaSeleccionada NOTIFY vistaSeleccionadaChanged)
     Q_PROPERTY(bool cargando READ cargando NOTIFY cargandoChanged)

@@ -12,7 +12,7 @@ MovieDetailScreenState::MovieDetailScreenState(MovieDetailScreen screen, QObject
 
 QUrl MovieDetailScreenState::vista() const
 {
-    return QUrl(QStringLiteral("qrc:/qml/screens/MovieDetailScreen.qml"));
+    return vistaQml("screens/MovieDetailScreen.qml");
 }
 
 QString MovieDetailScreenState::titulo() const

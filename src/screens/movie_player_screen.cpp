@@ -33,7 +33,7 @@ MoviePlayerScreenState::MoviePlayerScreenState(MoviePlayerScreen screen, QObject
 
 QUrl MoviePlayerScreenState::vista() const
 {
-    return QUrl(QStringLiteral("qrc:/qml/screens/MoviePlayerScreen.qml"));
+    return vistaQml("screens/MoviePlayerScreen.qml");
 }
 
 void MoviePlayerScreenState::alMostrar()
@@ -51,10 +51,10 @@ QCoro::Task<> MoviePlayerScreenState::_iniciarReproduccion()
         co_return;
     try {
         // Awaited tasks are named locals: GCC 12 mishandles temporaries inside co_await.
-        QCoro::Task<> abrir = player->open(itemConAgenteNavegador(m_screen.urlVideo));
+        MediaOperation abrir = player->open(itemConAgenteNavegador(m_screen.urlVideo));
         co_await abrir;
         if (player) {
-            QCoro::Task<> reproducir = player->play();
+            MediaOperation reproducir = player->play();
             co_await reproducir;
         }
     } catch (const MediaPlayerError &error) {

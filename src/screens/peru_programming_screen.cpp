@@ -14,7 +14,7 @@ PeruProgrammingScreenState::PeruProgrammingScreenState(PeruProgrammingScreen, QO
 
 QUrl PeruProgrammingScreenState::vista() const
 {
-    return QUrl(QStringLiteral("qrc:/qml/screens/PeruProgrammingScreen.qml"));
+    return vistaQml("screens/PeruProgrammingScreen.qml");
 }
 
 void PeruProgrammingScreenState::alMostrar()
@@ -72,7 +72,7 @@ void PeruProgrammingScreenState::_seleccionarGenero(const QString &nombre)
     m_clavesProgramas = claves;
     m_clavesFiltradas = claves;
     m_busquedaProgramas.clear();
-    m_nivel = 1;
+    m_nivel = Programas;
     emit nivelChanged();
     emit clavesFiltradasChanged();
     emit busquedaProgramasChanged();
@@ -94,7 +94,7 @@ void PeruProgrammingScreenState::_filtrarProgramas(const QString &consulta)
 void PeruProgrammingScreenState::_retroceder()
 {
     // The keys and the search text stay; the next category choice resets them.
-    m_nivel = 0;
+    m_nivel = Generos;
     m_categoriaSeleccionada.clear();
     m_programasCategoria = JsonValue();
     emit nivelChanged();

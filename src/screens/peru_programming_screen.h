@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "app/screen_state.h"
 #include "catalog/json_value.h"
 
@@ -16,6 +17,8 @@ struct PeruProgrammingScreen {};
 
 class PeruProgrammingScreenState : public ScreenState {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(bool cargando READ cargando NOTIFY cargandoChanged)
     Q_PROPERTY(QStringList nombresCategorias READ nombresCategorias NOTIFY cargandoChanged)
     Q_PROPERTY(int nivel READ nivel NOTIFY nivelChanged)
@@ -24,6 +27,10 @@ class PeruProgrammingScreenState : public ScreenState {
     Q_PROPERTY(QStringList clavesFiltradas READ clavesFiltradas NOTIFY clavesFiltradasChanged)
     Q_PROPERTY(QString busquedaProgramas READ busquedaProgramas NOTIFY busquedaProgramasChanged)
 public:
+    // The browser's level: the genre grid, or the programs of one genre.
+    enum Nivel { Generos = 0, Programas = 1 };
+    Q_ENUM(Nivel)
+
     // The failure text for every way the document can fail to arrive.
     static const QString kTextoFallo;
 

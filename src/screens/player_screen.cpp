@@ -8,8 +8,8 @@ namespace {
 // tap wins. The outcome is not watched: a player disposed meanwhile only ends the pair.
 QCoro::Task<> abrirYReproducir(QPointer<MediaPlayer> player, QString url)
 {
-    QCoro::Task<> abrir = player->open(MediaItem{url, {}});
-    QCoro::Task<> reproducir = player->play();
+    MediaOperation abrir = player->open(MediaItem{url, {}});
+    MediaOperation reproducir = player->play();
     try {
         co_await abrir;
     } catch (const MediaPlayerError &) {
@@ -33,7 +33,7 @@ PlayerScreenState::~PlayerScreenState() = default;
 
 QUrl PlayerScreenState::vista() const
 {
-    return QUrl(QStringLiteral("qrc:/qml/screens/PlayerScreen.qml"));
+    return vistaQml("screens/PlayerScreen.qml");
 }
 
 void PlayerScreenState::_normalizarCapitulos()

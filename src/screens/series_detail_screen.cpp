@@ -15,7 +15,7 @@ SeriesDetailScreenState::SeriesDetailScreenState(SeriesDetailScreen screen, QObj
 
 QUrl SeriesDetailScreenState::vista() const
 {
-    return QUrl(QStringLiteral("qrc:/qml/screens/SeriesDetailScreen.qml"));
+    return vistaQml("screens/SeriesDetailScreen.qml");
 }
 
 QString SeriesDetailScreenState::titulo() const

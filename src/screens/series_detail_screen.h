@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "catalog/correccion_url.h"
 #include "catalog/json_value.h"
 #include "screens/detalle_con_favorito.h"
@@ -19,6 +20,8 @@ struct SeriesDetailScreen {
 
 class SeriesDetailScreenState : public DetalleConFavoritoState {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(QString titulo READ titulo CONSTANT)
     Q_PROPERTY(QString encabezado READ encabezado CONSTANT)
     Q_PROPERTY(QString poster READ poster CONSTANT)

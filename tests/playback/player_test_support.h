@@ -3,6 +3,7 @@
 // Shared by the playback tests: libmpv, the demo service and a log recorder.
 
 #include "demo_service.h"
+#include "playback/media_operation.h"
 #include "playback/mpv_config.h"
 #include "playback/mpv_library.h"
 
@@ -99,6 +100,12 @@ inline QString esperar(QCoro::Task<> task)
     if (!terminado)
         loop.exec();
     return error;
+}
+
+// The same for a player operation.
+inline QString esperar(MediaOperation operacion)
+{
+    return esperar([](MediaOperation op) -> QCoro::Task<> { co_await op; }(std::move(operacion)));
 }
 
 } // namespace playtest

@@ -101,6 +101,35 @@ private slots:
         QFETCH(qint64, esperado);
         QCOMPARE(playbacktext::saltoArrastre(dx, duracion), esperado);
     }
+
+    // Double-press jumps and drags land inside the stream; a drag past an end does not fit.
+    void saltos_data()
+    {
+        QTest::addColumn<qint64>("posicion");
+        QTest::addColumn<double>("segundos");
+        QTest::addColumn<qint64>("duracion");
+        QTest::addColumn<qint64>("destino");
+        QTest::addColumn<bool>("cabe");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("forward inside") << 30 * s << 10.0 << 10 * minuto << 40 * s << true << "+ 00:10";
+        QTest::newRow("back past the start stops at 0") << 5 * s << -10.0 << 10 * minuto << qint64(0) << false << "- 00:10";
+        QTest::newRow("forward past the end stops at the end") << 595 * s << 20.0 << 10 * minuto << 10 * minuto << false << "+ 00:20";
+        QTest::newRow("exactly to the end fits") << 590 * s << 10.0 << 10 * minuto << 10 * minuto << true << "+ 00:10";
+        QTest::newRow("hours written against the duration") << hora << -90.0 << 2 * hora << hora - 90 * s << true << "- 00:01:30";
+        QTest::newRow("nothing loaded") << qint64(0) << 10.0 << qint64(0) << qint64(0) << false << "+ 00:10";
+    }
+    void saltos()
+    {
+        QFETCH(qint64, posicion);
+        QFETCH(double, segundos);
+        QFETCH(qint64, duracion);
+        QFETCH(qint64, destino);
+        QFETCH(bool, cabe);
+        QFETCH(QString, texto);
+        QCOMPARE(playbacktext::destinoSalto(posicion, segundos, duracion), destino);
+        QCOMPARE(playbacktext::saltoCabe(posicion, segundos, duracion), cabe);
+        QCOMPARE(playbacktext::textoSalto(segundos, duracion), texto);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestPlaybackText)

@@ -107,7 +107,7 @@ class TestRecordingsView : public QObject {
 
     QString rutaReproducida(MediaPlayer *player) const
     {
-        char *ruta = mpvlib::api().mpv_get_property_string(player->manejador()->handle(), "path");
+        char *ruta = mpvlib::api().mpv_get_property_string(player->handle()->handle(), "path");
         const QString texto = QString::fromUtf8(ruta ? ruta : "");
         if (ruta)
             mpvlib::api().mpv_free(ruta);

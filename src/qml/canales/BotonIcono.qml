@@ -6,7 +6,7 @@ import Velorix
 AbstractButton {
     id: boton
     property string icono
-    property color colorIcono: "white"
+    property color colorIcono: Theme.blanco
     property int tamano: 24
     property string nombre
 
@@ -25,7 +25,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: width / 2
-        color: "white"
+        color: Theme.blanco
         opacity: boton.down ? 0.16 : boton.hovered ? 0.08 : 0
         border.width: boton.visualFocus ? 2 : 0
         border.color: Theme.acento

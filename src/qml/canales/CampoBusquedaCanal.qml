@@ -9,7 +9,7 @@ TextField {
     signal limpiar()
 
     implicitHeight: 48
-    color: "white"
+    color: Theme.blanco
     font.pixelSize: 16
     placeholderText: "Buscar canal de televisión..."
     placeholderTextColor: Theme.gris

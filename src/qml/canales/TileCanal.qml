@@ -24,13 +24,13 @@ AbstractButton {
             objectName: "resalteTile"
             anchors.fill: parent
             radius: 8
-            color: "white"
+            color: Theme.blanco
             opacity: tile.down ? 0.14 : tile.hovered ? 0.07 : 0
         }
         Rectangle {
             anchors.fill: parent
             radius: 8
-            color: "transparent"
+            color: Theme.transparente
             visible: tile.visualFocus
             border.width: 2
             border.color: Theme.acento
@@ -73,7 +73,7 @@ AbstractButton {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                color: "white"
+                color: Theme.blanco
                 font.pixelSize: 11
                 font.bold: true
                 Accessible.ignored: true

@@ -36,8 +36,8 @@ Item {
             Layout.preferredWidth: 56
             Layout.preferredHeight: 56
             radius: 28
-            color: Qt.rgba(1, 1, 1, 0.12)
-            Icono { anchors.centerIn: parent; nombre: "live_tv"; tamano: 30; color: "white" }
+            color: Theme.blanco12
+            Icono { anchors.centerIn: parent; nombre: "live_tv"; tamano: 30; color: Theme.blanco }
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -49,7 +49,7 @@ Item {
                 text: banner.estado.tituloBanner
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: "white"
+                color: Theme.blanco
                 font.pixelSize: 17
                 font.weight: Font.Bold
                 Accessible.role: Accessible.StaticText
@@ -80,7 +80,7 @@ Item {
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             background: Rectangle {
                 radius: 10
-                color: verAhora.down ? Theme.gris300 : verAhora.hovered ? "#FFFFF3E0" : "white"
+                color: verAhora.down ? Theme.gris300 : verAhora.hovered ? Theme.verAhoraHover : Theme.blanco
             }
             contentItem: Item {
                 Row {
@@ -92,7 +92,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "VER AHORA"
                         textFormat: Text.PlainText
-                        color: "black"
+                        color: Theme.negro
                         font.pixelSize: 14
                         font.weight: Font.Bold
                         Accessible.ignored: true

@@ -13,7 +13,7 @@ RowLayout {
         Layout.preferredHeight: 40
         radius: 20
         color: Theme.acento
-        Icono { anchors.centerIn: parent; nombre: "person"; color: "white" }
+        Icono { anchors.centerIn: parent; nombre: "person"; color: Theme.blanco }
     }
     Text {
         objectName: "saludo"
@@ -21,7 +21,7 @@ RowLayout {
         text: "Bienvenido, " + cabecera.nombreUsuario
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        color: "white"
+        color: Theme.blanco
         font.pixelSize: 18
         font.weight: Font.Bold
         Accessible.role: Accessible.Heading

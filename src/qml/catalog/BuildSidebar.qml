@@ -53,10 +53,10 @@ Rectangle {
 
         Repeater {
             model: [
-                { numero: 1, icono: "movie", etiqueta: "Películas" },
-                { numero: 2, icono: "tv", etiqueta: "Series TV" },
-                { numero: 3, icono: "ondemand_video", etiqueta: "Programación Perú" },
-                { numero: 4, icono: "live_tv", etiqueta: "Canales en Vivo" }
+                { numero: MainCatalogScreenState.Peliculas, icono: "movie", etiqueta: "Películas" },
+                { numero: MainCatalogScreenState.Series, icono: "tv", etiqueta: "Series TV" },
+                { numero: MainCatalogScreenState.ProgramacionPeru, icono: "ondemand_video", etiqueta: "Programación Perú" },
+                { numero: MainCatalogScreenState.CanalesEnVivo, icono: "live_tv", etiqueta: "Canales en Vivo" }
             ]
             BuildSidebarItem {
                 required property var modelData
@@ -90,7 +90,7 @@ Rectangle {
             onClicked: barra.estado.cerrarSesion()
             background: Rectangle {
                 radius: 12
-                color: salir.down ? Theme.blanco12 : "transparent"
+                color: salir.down ? Theme.blanco12 : Theme.transparente
             }
             contentItem: RowLayout {
                 spacing: 14

@@ -56,7 +56,7 @@ AbstractButton {
             Layout.fillWidth: entrada.compacto
             nombre: entrada.icono
             tamano: 24
-            color: entrada.seleccionada ? "white" : Theme.gris400
+            color: entrada.seleccionada ? Theme.blanco : Theme.gris400
         }
         Text {
             objectName: "etiquetaSeccion" + entrada.numero
@@ -65,7 +65,7 @@ AbstractButton {
             text: entrada.etiqueta
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: entrada.seleccionada ? "white" : Theme.gris400
+            color: entrada.seleccionada ? Theme.blanco : Theme.gris400
             font.pixelSize: 14
             font.weight: entrada.seleccionada ? Font.Bold : Font.Medium
             Accessible.ignored: true

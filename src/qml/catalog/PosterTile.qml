@@ -53,7 +53,7 @@ AbstractButton {
                 width: tile.width + 24
                 height: parent.height + 48
                 radius: 24
-                color: "transparent"
+                color: Theme.transparente
                 border.width: 12
                 border.color: tile.colorFondo
             }
@@ -67,7 +67,7 @@ AbstractButton {
             textFormat: Text.PlainText
             maximumLineCount: 1
             elide: Text.ElideRight
-            color: "white"
+            color: Theme.blanco
             font.pixelSize: 12
             font.weight: Font.Bold
             Accessible.ignored: true
@@ -76,7 +76,7 @@ AbstractButton {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: tile.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+        color: tile.hovered ? Theme.blanco06 : Theme.transparente
         border.width: tile.hovered || tile.visualFocus ? 2 : 1
         border.color: tile.hovered || tile.visualFocus ? Theme.acento : Theme.bordeBarraLateral
     }

@@ -1,10 +1,11 @@
 import QtQuick
+import Velorix
 
 // A soft drop shadow built from a few translucent rounded layers, so it also draws with the
 // software renderer (no shader effects). Place it beneath the item it shadows, filling it.
 Item {
     id: sombra
-    property color color: "black"
+    property color color: Theme.negro
     property real radio: 0
     property real desplazamientoY: 3
     property real difuminado: 8

@@ -25,7 +25,7 @@ ToolBar {
             ToolTip.delay: 500
             ToolTip.text: "Volver"
             HoverHandler { cursorShape: Qt.PointingHandCursor }
-            contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: "white" }
+            contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: Theme.blanco }
             onClicked: barra.volver()
         }
         Label {
@@ -37,7 +37,7 @@ ToolBar {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: "white"
+            color: Theme.blanco
             font.pixelSize: Theme.barraTituloTamano
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading

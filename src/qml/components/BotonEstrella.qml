@@ -28,8 +28,8 @@ AbstractButton {
 
     background: Rectangle {
         radius: width / 2
-        color: estrella.down ? Qt.rgba(1, 0.67, 0.25, 0.28)
-             : estrella.hovered ? Qt.rgba(1, 0.67, 0.25, 0.16) : "transparent"
+        color: estrella.down ? Qt.rgba(Theme.naranjaAcento.r, Theme.naranjaAcento.g, Theme.naranjaAcento.b, 0.28)
+             : estrella.hovered ? Qt.rgba(Theme.naranjaAcento.r, Theme.naranjaAcento.g, Theme.naranjaAcento.b, 0.16) : Theme.transparente
         border.width: estrella.visualFocus ? 2 : 0
         border.color: Theme.naranjaAcento
     }

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velorix
-import "../catalog"
 
 // "REPRODUCIR AHORA": white play icon and label on orange, raised.
 AbstractButton {
@@ -26,23 +25,23 @@ AbstractButton {
             radio: 10
             desplazamientoY: boton.down ? 2 : 5
             difuminado: 10
-            color: Qt.rgba(0, 0, 0, 0.5)
+            color: Theme.negro50
         }
         Rectangle {
             anchors.fill: parent
             radius: 10
             color: boton.down ? Qt.darker(Theme.acento, 1.15) : boton.hovered ? Qt.lighter(Theme.acento, 1.15) : Theme.acento
             border.width: boton.visualFocus ? 2 : 0
-            border.color: "white"
+            border.color: Theme.blanco
         }
     }
     contentItem: RowLayout {
         spacing: 8
-        Icono { nombre: "play_arrow"; tamano: 26; color: "white" }
+        Icono { nombre: "play_arrow"; tamano: 26; color: Theme.blanco }
         Text {
             text: boton.texto
             textFormat: Text.PlainText
-            color: "white"
+            color: Theme.blanco
             font.pixelSize: 15
             font.weight: Font.Bold
             Accessible.ignored: true

@@ -10,7 +10,7 @@ TextField {
     readonly property bool flotando: activeFocus || text.length > 0
 
     implicitHeight: 56
-    color: "white"
+    color: Theme.blanco
     font.pixelSize: 16
     leftPadding: 48
     rightPadding: 12
@@ -25,7 +25,7 @@ TextField {
     Keys.onEnterPressed: (event) => event.accepted = true
 
     background: Rectangle {
-        color: "transparent"
+        color: Theme.transparente
         radius: 4
         border.width: campo.activeFocus ? 2 : 1
         border.color: campo.activeFocus ? Theme.acento : Theme.gris600

@@ -39,7 +39,7 @@ Item {
             width: parent.width + 2 * poster.radio
             height: parent.height + 2 * poster.radio
             radius: 2 * poster.radio
-            color: "transparent"
+            color: Theme.transparente
             border.width: poster.radio
             border.color: poster.colorFondo
         }

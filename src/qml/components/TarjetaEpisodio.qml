@@ -23,7 +23,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 4
-        color: tarjeta.down ? "#FF333333" : tarjeta.hovered ? "#FF2A2A2A" : Theme.tarjeta
+        color: tarjeta.down ? Theme.tarjetaEpisodioPulsada : tarjeta.hovered ? Theme.tarjetaEpisodioHover : Theme.tarjeta
         border.width: tarjeta.visualFocus ? 2 : 0
         border.color: Theme.acento
     }
@@ -38,7 +38,7 @@ AbstractButton {
                 text: tarjeta.titulo
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: "white"
+                color: Theme.blanco
                 font.pixelSize: 14
                 Accessible.ignored: true
             }

@@ -1,4 +1,5 @@
 import QtQuick
+import Velorix
 
 // The red seek bar: a 2.4-high track along its bottom edge and a 36-high touch area above it.
 Item {
@@ -34,17 +35,17 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 2.4
-        color: Qt.rgba(1, 1, 1, 0.24)
+        color: Theme.blanco24
         Rectangle {
             height: parent.height
             width: parent.width * barra.fraccionBuffer
-            color: Qt.rgba(1, 1, 1, 0.24)
+            color: Theme.blanco24
         }
         Rectangle {
             objectName: "parteReproducida"
             height: parent.height
             width: parent.width * barra.fraccion
-            color: "#FFFF0000"
+            color: Theme.rojoProgreso
         }
     }
     Rectangle {
@@ -52,7 +53,7 @@ Item {
         width: 12.8
         height: 12.8
         radius: width / 2
-        color: "#FFFF0000"
+        color: Theme.rojoProgreso
         x: pista.width * barra.fraccion - width / 2
         anchors.verticalCenter: pista.verticalCenter
     }

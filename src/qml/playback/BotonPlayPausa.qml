@@ -1,4 +1,5 @@
 import QtQuick
+import Velorix
 
 // Play/pause icon that morphs between the triangle and the two bars in 200 ms.
 Item {
@@ -27,7 +28,7 @@ Item {
         onPaint: {
             const ctx = getContext("2d")
             ctx.reset()
-            ctx.fillStyle = "white"
+            ctx.fillStyle = Theme.blanco
             const k = width / 24
             const t = boton.progreso
             for (let f = 0; f < 2; ++f) {

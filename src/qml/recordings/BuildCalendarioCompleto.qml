@@ -17,7 +17,7 @@ ColumnLayout {
         ToolButton {
             objectName: "mesAnterior"
             hoverEnabled: true
-            contentItem: Icono { nombre: "chevron_left"; tamano: 28; color: "white" }
+            contentItem: Icono { nombre: "chevron_left"; tamano: 28; color: Theme.blanco }
             Accessible.name: "Mes anterior"
             Accessible.onPressAction: clicked()
             ToolTip.visible: hovered
@@ -29,7 +29,7 @@ ColumnLayout {
             objectName: "tituloMes"
             text: calendario.estado.tituloMes
             textFormat: Text.PlainText
-            color: "white"
+            color: Theme.blanco
             font.pixelSize: 18
             font.bold: true
             Accessible.role: Accessible.Heading
@@ -38,7 +38,7 @@ ColumnLayout {
         ToolButton {
             objectName: "mesSiguiente"
             hoverEnabled: true
-            contentItem: Icono { nombre: "chevron_right"; tamano: 28; color: "white" }
+            contentItem: Icono { nombre: "chevron_right"; tamano: 28; color: Theme.blanco }
             Accessible.name: "Mes siguiente"
             Accessible.onPressAction: clicked()
             ToolTip.visible: hovered
@@ -116,17 +116,17 @@ ColumnLayout {
                     Rectangle {
                         anchors.fill: parent
                         radius: 6
-                        color: "white"
+                        color: Theme.blanco
                         opacity: boton.pressed ? 0.2 : boton.hovered ? 0.12 : 0
                     }
                     Rectangle {
                         anchors.fill: parent
                         anchors.margins: -2
                         radius: 8
-                        color: "transparent"
+                        color: Theme.transparente
                         visible: boton.visualFocus
                         border.width: 2
-                        border.color: "white"
+                        border.color: Theme.blanco
                     }
                 }
                 contentItem: Text {
@@ -134,7 +134,7 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    color: celda.capitulo === "" ? Theme.gris600 : "white"
+                    color: celda.capitulo === "" ? Theme.gris600 : Theme.blanco
                     font.bold: true
                     font.pixelSize: 14
                     Accessible.ignored: true

@@ -42,13 +42,13 @@ Item {
 
             background: Rectangle {
                 radius: 8
-                color: Qt.tint(Theme.gris900, "#66000000")
+                color: Qt.tint(Theme.gris900, Theme.veloGenero)
                 border.width: tile.visualFocus ? 2 : 0
                 border.color: Theme.acento
                 Rectangle {
                     anchors.fill: parent
                     radius: 8
-                    color: "white"
+                    color: Theme.blanco
                     opacity: tile.abrible && tile.pressed ? 0.16 : tile.hovered ? 0.08 : 0
                 }
             }
@@ -57,7 +57,7 @@ Item {
                 rightPadding: 8
                 text: tile.modelData.toUpperCase()
                 textFormat: Text.PlainText
-                color: "white"
+                color: Theme.blanco
                 font.pixelSize: 14
                 font.bold: true
                 wrapMode: Text.Wrap

@@ -89,14 +89,14 @@ Item {
                     textFormat: Text.PlainText
                     maximumLineCount: 1
                     elide: Text.ElideRight
-                    color: "white"
+                    color: Theme.blanco
                     font.pixelSize: 11
                     Accessible.ignored: true
                 }
             }
             Rectangle {
                 anchors.fill: parent
-                color: "white"
+                color: Theme.blanco
                 opacity: tile.pressed ? 0.16 : tile.hovered ? 0.08 : 0
                 border.width: tile.visualFocus ? 2 : 0
                 border.color: Theme.acento

@@ -57,7 +57,7 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: 4
-                    color: "white"
+                    color: Theme.blanco
                     opacity: fila.pressed ? 0.12 : fila.hovered ? 0.06 : 0
                 }
             }
@@ -81,7 +81,7 @@ Item {
                             Layout.fillWidth: true
                             text: fila.modelData
                             textFormat: Text.PlainText
-                            color: "white"
+                            color: Theme.blanco
                             font.pixelSize: 13
                             font.weight: Font.Medium
                             elide: Text.ElideRight

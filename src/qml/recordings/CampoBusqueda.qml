@@ -15,7 +15,7 @@ TextField {
 
     placeholderText: pista
     placeholderTextColor: Theme.gris
-    color: "white"
+    color: Theme.blanco
     font.pixelSize: 14
     selectByMouse: true
     leftPadding: 48

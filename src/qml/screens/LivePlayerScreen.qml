@@ -3,18 +3,18 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velorix
-import "../playback"
 
 // The live channel player: flat title bar with its own back chevron, the video view, and the
 // "TRANSMISIÓN EN DIRECTO" footer band.
 PaginaPantalla {
     id: pantalla
-    background: Rectangle { color: "black" }
+    // Nothing under the video view: the picture is drawn beneath the scene.
+    background: null
 
     header: ToolBar {
         height: 56
         Material.elevation: 0
-        background: Rectangle { color: "black" }
+        background: Rectangle { color: Theme.negro }
         RowLayout {
             anchors.fill: parent
             spacing: 0
@@ -22,10 +22,10 @@ PaginaPantalla {
                 objectName: "botonAtras"
                 Layout.preferredWidth: 56
                 Layout.fillHeight: true
-                contentItem: Icono { nombre: "arrow_back_ios"; tamano: 20; color: "white" }
+                contentItem: Icono { nombre: "arrow_back_ios"; tamano: 20; color: Theme.blanco }
                 Accessible.name: "Volver"
                 Accessible.onPressAction: clicked()
-                onClicked: navegador.goBack()
+                onClicked: Navigator.goBack()
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -38,7 +38,7 @@ PaginaPantalla {
                     Layout.fillWidth: true
                     text: pantalla.estado.nombreCanal
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: Theme.blanco
                     font.pixelSize: 16
                     font.bold: true
                     elide: Text.ElideRight
@@ -64,8 +64,8 @@ PaginaPantalla {
             Layout.fillWidth: true
             implicitHeight: filaPie.implicitHeight + 32
             gradient: Gradient {
-                GradientStop { position: 0; color: "black" }
-                GradientStop { position: 1; color: "#FF121212" }
+                GradientStop { position: 0; color: Theme.negro }
+                GradientStop { position: 1; color: Theme.pieDirectoAbajo }
             }
             RowLayout {
                 id: filaPie
@@ -81,7 +81,7 @@ PaginaPantalla {
                     Layout.fillWidth: true
                     text: pantalla.estado.textoPie
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: Theme.blanco
                     font.pixelSize: 14
                     font.bold: true
                     font.letterSpacing: 1.1

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velorix
-import "../catalog"
-import "../canales"
 
 // The channel browser, embedded in the catalog's main area: header with the refresh button, the
 // search field, and then the spinner, the error, the empty text or the grid, in that order.
@@ -25,7 +23,7 @@ PaginaPantalla {
                 Layout.fillWidth: true
                 text: "Televisión En Vivo"
                 textFormat: Text.PlainText
-                color: "white"
+                color: Theme.blanco
                 font.pixelSize: 18
                 font.bold: true
                 elide: Text.ElideRight

@@ -57,7 +57,7 @@ PaginaPantalla {
                     Layout.alignment: Qt.AlignHCenter
                     text: "Velorix"
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: Theme.blanco
                     font.pixelSize: 24
                     font.weight: Font.Bold
                     Accessible.role: Accessible.Heading
@@ -115,7 +115,7 @@ PaginaPantalla {
                             visible: !estado.cargando
                             text: boton.text
                             textFormat: Text.PlainText
-                            color: "white"
+                            color: Theme.blanco
                             font.pixelSize: 14
                             font.weight: Font.Bold
                         }
@@ -125,7 +125,7 @@ PaginaPantalla {
                             visible: estado.cargando
                             running: estado.cargando
                             width: 28; height: 28
-                            Material.accent: "white"
+                            Material.accent: Theme.blanco
                         }
                     }
                     background: Rectangle {

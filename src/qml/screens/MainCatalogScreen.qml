@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velorix
-import "../catalog"
 
 // The home screen after sign-in: only a spinner while the catalog loads, then the sidebar beside
 // the header, the banner and the selected section.
@@ -77,7 +76,7 @@ PaginaPantalla {
                         Layout.rightMargin: 20
                         Layout.topMargin: 10
                         Layout.bottomMargin: 10
-                        sourceComponent: estado.vistaSeleccionada === 2 ? gridSeries
+                        sourceComponent: estado.vistaSeleccionada === MainCatalogScreenState.Series ? gridSeries
                                        : estado.vistaEmbebida ? navegadorEmbebido : gridPeliculas
                     }
                 }

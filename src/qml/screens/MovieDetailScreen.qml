@@ -2,20 +2,19 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velorix
-import "../catalog"
 
 // One movie: the poster with its orange glow beside (or above, below 650 px) the title with the
 // star, the genre chip, "REPRODUCIR AHORA" and the synopsis. The whole body scrolls.
 PaginaPantalla {
     id: pantalla
     objectName: "pantallaDetallePelicula"
-    readonly property color colorFondo: "#FF0F0F14"
+    readonly property color colorFondo: Theme.fondoDetallePelicula
     readonly property real anchoVentana: Window.width > 0 ? Window.width : width
     readonly property bool lateral: anchoVentana >= 650
 
     background: Rectangle { color: pantalla.colorFondo }
     header: BarraDetalle {
-        fondo: "#FF141722"
+        fondo: Theme.barraDetallePelicula
         titulo: pantalla.estado.titulo
         onVolver: pantalla.estado.volver()
     }
@@ -80,7 +79,7 @@ PaginaPantalla {
                         text: pantalla.estado.encabezado
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        color: "white"
+                        color: Theme.blanco
                         font.pixelSize: 26
                         font.weight: Font.Bold
                         Accessible.role: Accessible.Heading

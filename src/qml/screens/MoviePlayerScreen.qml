@@ -3,17 +3,17 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velorix
-import "../playback"
 
 // The title player: black title bar with the white title and back arrow, the video view below.
 PaginaPantalla {
     id: pantalla
-    background: Rectangle { color: "black" }
+    // Nothing under the video view: the picture is drawn beneath the scene.
+    background: null
 
     header: ToolBar {
         height: 56
         Material.elevation: 1
-        background: Rectangle { color: "black" }
+        background: Rectangle { color: Theme.negro }
         RowLayout {
             anchors.fill: parent
             spacing: 0
@@ -21,10 +21,10 @@ PaginaPantalla {
                 objectName: "botonAtras"
                 Layout.preferredWidth: 56
                 Layout.fillHeight: true
-                contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: "white" }
+                contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: Theme.blanco }
                 Accessible.name: "Volver"
                 Accessible.onPressAction: clicked()
-                onClicked: navegador.goBack()
+                onClicked: Navigator.goBack()
             }
             Label {
                 objectName: "tituloVideo"
@@ -33,7 +33,7 @@ PaginaPantalla {
                 Layout.rightMargin: 16
                 text: pantalla.estado.tituloVideo
                 textFormat: Text.PlainText
-                color: "white"
+                color: Theme.blanco
                 font.pixelSize: Theme.barraTituloTamano
                 font.weight: Font.Bold
                 elide: Text.ElideRight

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velorix
-import "../catalog"
-import "../recordings"
 
 // The recordings browser, embedded in the catalog's main area: the categories, then the programmes
 // of one category with a back button and a search field.
@@ -43,7 +41,7 @@ PaginaPantalla {
             Layout.fillWidth: true
             ToolButton {
                 objectName: "botonRetroceder"
-                visible: pantalla.estado.nivel === 1
+                visible: pantalla.estado.nivel === PeruProgrammingScreenState.Programas
                 hoverEnabled: true
                 contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: Theme.acento }
                 Accessible.name: "Volver a las categorías"
@@ -56,10 +54,10 @@ PaginaPantalla {
             Text {
                 objectName: "encabezado"
                 Layout.fillWidth: true
-                text: pantalla.estado.nivel === 1 ? pantalla.estado.categoriaSeleccionada.toUpperCase()
+                text: pantalla.estado.nivel === PeruProgrammingScreenState.Programas ? pantalla.estado.categoriaSeleccionada.toUpperCase()
                                                   : "🇵🇪 Categorías de Grabaciones"
                 textFormat: Text.PlainText
-                color: "white"
+                color: Theme.blanco
                 font.pixelSize: 18
                 font.bold: true
                 elide: Text.ElideRight
@@ -71,7 +69,7 @@ PaginaPantalla {
         CampoBusqueda {
             id: campoProgramas
             objectName: "campoBusquedaProgramas"
-            visible: pantalla.estado.nivel === 1
+            visible: pantalla.estado.nivel === PeruProgrammingScreenState.Programas
             Layout.fillWidth: true
             Layout.topMargin: 10
             pista: "Buscar programa..."
@@ -84,8 +82,8 @@ PaginaPantalla {
             objectName: "grillaNivel"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.topMargin: pantalla.estado.nivel === 1 ? 15 : 10
-            sourceComponent: pantalla.estado.nivel === 1 ? grillaProgramas : grillaGeneros
+            Layout.topMargin: pantalla.estado.nivel === PeruProgrammingScreenState.Programas ? 15 : 10
+            sourceComponent: pantalla.estado.nivel === PeruProgrammingScreenState.Programas ? grillaProgramas : grillaGeneros
         }
     }
 

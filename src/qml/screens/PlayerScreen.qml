@@ -3,15 +3,14 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velorix
-import "../playback"
-import "../recordings"
 
 // The chapter player: the video and, beside it (650 wide and more) or below it, the side panel with
 // the chapter search and either the month calendar or the search results.
 PaginaPantalla {
     id: pantalla
     objectName: "pantallaCapitulos"
-    background: Rectangle { color: "black" }
+    // Nothing under the video view: the picture is drawn beneath the scene.
+    background: null
     readonly property bool ancho: width >= 650
 
     header: ToolBar {
@@ -26,13 +25,13 @@ PaginaPantalla {
                 Layout.preferredWidth: 56
                 Layout.fillHeight: true
                 hoverEnabled: true
-                contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: "white" }
+                contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: Theme.blanco }
                 Accessible.name: "Volver"
                 Accessible.onPressAction: clicked()
                 ToolTip.visible: hovered
                 ToolTip.text: "Volver"
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                onClicked: navegador.goBack()
+                onClicked: Navigator.goBack()
             }
             Label {
                 objectName: "tituloPrograma"
@@ -41,7 +40,7 @@ PaginaPantalla {
                 Layout.rightMargin: 16
                 text: pantalla.estado.tituloPrograma
                 textFormat: Text.PlainText
-                color: "white"
+                color: Theme.blanco
                 font.pixelSize: Theme.barraTituloTamano
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -50,14 +49,13 @@ PaginaPantalla {
         }
     }
 
-    Rectangle {
+    Item {
         id: zonaVideo
         objectName: "zonaVideo"
         x: 0
         y: 0
         width: pantalla.ancho ? Math.round(parent.width * 2 / 3) : parent.width
         height: pantalla.ancho ? parent.height : Math.round(parent.width * 9 / 16)
-        color: "black"
         VideoView {
             objectName: "vistaVideo"
             anchors.fill: parent

@@ -61,7 +61,7 @@ PaginaPantalla {
                     implicitWidth: selectorTemporada.implicitWidth + 24
                     implicitHeight: selectorTemporada.implicitHeight
                     radius: 8
-                    color: "#FF1F1F1F"
+                    color: Theme.fondoTemporadas
                     ComboBox {
                         id: selectorTemporada
                         objectName: "selectorTemporada"
@@ -104,7 +104,7 @@ PaginaPantalla {
                         text: pantalla.estado.encabezado
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        color: "white"
+                        color: Theme.blanco
                         font.pixelSize: 22
                         font.weight: Font.Bold
                         Accessible.role: Accessible.Heading
