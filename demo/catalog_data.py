@@ -145,23 +145,56 @@ _EPISODE_TITLES = [
     "La decisión", "Sin retorno", "Reencuentro", "La carta", "Último aviso",
 ]
 
-# name, slug (None = logo never drawn, URL answers 404), media
+# name, logo slug, stream ("live" = the looping live playlist of that channel, else a STREAM_PATHS
+# key). Names mix accents and "tv" in every case so the browser's search has something to chew on.
 _CHANNELS = [
-    ("Canal Andino", "canal-andino", "hls"),
-    ("Pacífico TV", "canal-pacifico-tv", "hls"),
-    ("Sol Noticias", "canal-sol-noticias", "hls"),
-    ("Deportes Inca", "canal-deportes-inca", "ua"),
-    ("Cine Clásico 24", "canal-cine-clasico-24", "hls"),
-    ("Llamita Kids", "canal-llamita-kids", "hls"),
-    ("Música Criolla", "canal-musica-criolla", "hls"),
-    ("Viajes y Sabores", "canal-viajes-sabores", "hls"),
-    ("Tec Hoy", "canal-tec-hoy", "hls"),
-    ("Documental Sur", "canal-documental-sur", "hls"),
-    ("Novela Plus", "canal-novela-plus", "hls"),
-    ("Canal Amazonía", "canal-amazonia", "hls"),
+    ("Canal Andino", "canal-andino", "live"),
+    ("Pacífico TV", "canal-pacifico-tv", "live"),
+    ("Sol Noticias", "canal-sol-noticias", "live"),
+    ("Deportes Inca", "canal-deportes-inca", "ua"),  # needs a browser User-Agent: the live player gets 403
+    ("Cine Clásico 24", "canal-cine-clasico-24", "live"),
+    ("Llamita Kids", "canal-llamita-kids", "live"),
+    ("Música Criolla", "canal-musica-criolla", "live"),
+    ("Viajes y Sabores", "canal-viajes-sabores", "live"),
+    ("Tec Hoy", "canal-tec-hoy", "live"),
+    ("Documental Sur", "canal-documental-sur", "live"),
+    ("Novela Plus", "canal-novela-plus", "live"),
+    ("Canal Amazonía", "canal-amazonia", "live"),
+    ("TV Uno", "canal-tv-uno", "live"),
+    ("Canal tv", "canal-canal-tv", "live"),
+    ("Perú Mágico", "canal-peru-magico", "live"),
+    ("Peru Deportes", "canal-peru-deportes", "live"),
+    ("Cusco Tv", "canal-cusco-tv", "live"),
+    ("Arequipa TV Noticias", "canal-arequipa-tv", "live"),
+    ("Señal Ñandú", "canal-senal-nandu", "live"),
+    ("Cocina Fácil", "canal-cocina-facil", "live"),
+    ("Teleandina", "canal-teleandina", "live"),
+    ("Selva tv", "canal-selva-tv", "live"),
+    ("Noticias 24 Horas", "canal-noticias-24", "live"),
+    ("Cine de Acción", "canal-cine-accion", "live"),
+    ("Comedia Total", "canal-comedia-total", "live"),
+    ("Fútbol Total", "canal-futbol-total", "live"),
+    ("Sin nombre", "canal-sin-nombre", "live"),
+    ("7", "canal-7", "live"),
+    ("Historia Viva", "canal-historia-viva", "live"),
+    ("Radio Visión Lima", "canal-radio-vision", "live"),
+    ("Canal Educativo", "canal-educativo", "live"),
+    ("Música Andina TV", "canal-musica-andina-tv", "live"),
 ]
 
+# This channel's logo is never drawn, so its URL answers 404.
 MISSING_LOGO_SLUG = "canal-novela-plus"
+
+# Channels that break the usual shape on purpose, by logo slug: a key dropped (None) or given a
+# value of another kind.
+_CHANNEL_QUIRKS = {
+    "canal-sin-nombre": {"nombre": None},
+    "canal-7": {"nombre": 7},
+    "canal-comedia-total": {"logo": None},
+}
+
+# Live channel playlists are made up by the server on each request (see server.py).
+LIVE_PREFIX = "/media/live/"
 
 _PALETTE = [
     ("#c0392b", "#2c0b0e"), ("#2980b9", "#0b1a2c"), ("#27ae60", "#0b2c16"),
@@ -236,8 +269,20 @@ def series(origin, streaming_origin):
 
 
 def channels(origin, streaming_origin):
-    return [{"nombre": name, "logo": _poster_url(origin, slug), "url": _stream(streaming_origin, media)}
-            for name, slug, media in _CHANNELS]
+    out = []
+    for i, (name, slug, media) in enumerate(_CHANNELS):
+        item = {"nombre": name, "logo": _poster_url(origin, slug)}
+        if media == "live":
+            item["url"] = "%s%s%d/index.m3u8" % (streaming_origin, LIVE_PREFIX, i + 1)
+        else:
+            item["url"] = _stream(streaming_origin, media)
+        for key, value in _CHANNEL_QUIRKS.get(slug, {}).items():
+            if value is None:
+                del item[key]
+            else:
+                item[key] = value
+        out.append(item)
+    return out
 
 
 def config(origin, streaming_origin):

@@ -16,6 +16,7 @@ import os
 import signal
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import unquote, urlsplit
 
@@ -141,6 +142,8 @@ class DemoHandler(BaseHTTPRequestHandler):
             return self._method_not_allowed("POST")
         if path == "/logo.png":
             return self._static("logo.png", head_only)
+        if path.startswith(catalog_data.LIVE_PREFIX):
+            return self._live(head_only)
         for prefix in ("/posters/", "/media/"):
             if path.startswith(prefix):
                 if path.startswith(UA_GATE_PREFIX) and UA_GATE_TOKEN not in self.headers.get("User-Agent", ""):
@@ -228,6 +231,19 @@ class DemoHandler(BaseHTTPRequestHandler):
                 self.wfile.write(chunk)
                 remaining -= len(chunk)
 
+    # --- live channels ---------------------------------------------------
+
+    def _live(self, head_only):
+        # Every channel plays the same looping window over the HLS demo clip.
+        vod = self._resolve("media/hls/index.m3u8")
+        playlist = None
+        if vod is not None:
+            with open(vod, encoding="utf-8") as f:
+                playlist = live_playlist(f.read(), time.time())
+        if playlist is None:
+            return self._not_found(head_only)
+        self._send(200, MIME_TYPES[".m3u8"], playlist.encode("utf-8"), {"Cache-Control": "no-cache"}, head_only)
+
     def handle_one_request(self):
         # Players drop connections mid-transfer when they seek; that is normal.
         try:
@@ -297,6 +313,40 @@ def parse_range(header, size):
     if end < start:
         return None
     return start, min(end, size - 1)
+
+
+LIVE_WINDOW = 5
+
+
+def live_playlist(vod_text, now):
+    """A live HLS playlist (no end tag) sliding over the segments of a VOD playlist in a loop.
+
+    The window advances one segment per target duration of wall-clock time; each wrap back to the
+    first segment is marked as a discontinuity, since its timestamps start over. None when the VOD
+    playlist names no segment."""
+    segments = []
+    duration = None
+    for line in vod_text.splitlines():
+        line = line.strip()
+        if line.startswith("#EXTINF:"):
+            duration = float(line[len("#EXTINF:"):].split(",")[0])
+        elif line and not line.startswith("#") and duration is not None:
+            segments.append((duration, line))
+            duration = None
+    if not segments:
+        return None
+    count = len(segments)
+    target = max(1, int(-(-max(d for d, _ in segments) // 1)))
+    current = int(now // target)
+    first = max(0, current - LIVE_WINDOW + 1)
+    out = ["#EXTM3U", "#EXT-X-VERSION:3", "#EXT-X-TARGETDURATION:%d" % target,
+           "#EXT-X-MEDIA-SEQUENCE:%d" % first, "#EXT-X-DISCONTINUITY-SEQUENCE:%d" % (first // count)]
+    for seq in range(first, current + 1):
+        if seq % count == 0 and seq != first:
+            out.append("#EXT-X-DISCONTINUITY")
+        d, uri = segments[seq % count]
+        out += ["#EXTINF:%.3f," % d, "/media/hls/" + uri]
+    return "\n".join(out) + "\n"
 
 
 def main():

@@ -13,9 +13,13 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from urllib.parse import urlsplit
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = os.path.join(HERE, "server.py")
+sys.dont_write_bytecode = True
+sys.path.insert(0, HERE)
+import server  # noqa: E402
 
 
 class DemoServerTest(unittest.TestCase):
@@ -115,6 +119,38 @@ class DemoServerTest(unittest.TestCase):
         status, _, data = self.request("GET", "/canalesenvivo.json")
         self.assertEqual(status, 200)
         self.assertTrue(json.loads(data))
+
+    def test_channels_and_live_playlists(self):
+        channels = json.loads(self.request("GET", "/canalesenvivo.json")[2])
+        self.assertGreaterEqual(len(channels), 24)
+        names = [c.get("nombre") for c in channels]
+        self.assertTrue({"TV Uno", "Canal tv", "Perú Mágico", "Peru Deportes", None, 7} <= set(names))
+        self.assertTrue(any("logo" not in c for c in channels))
+        path = urlsplit(channels[0]["url"]).path
+        self.assertTrue(path.startswith("/media/live/"), path)
+        # Without the demo clip there is nothing to loop over.
+        self.assertEqual(self.request("GET", path)[0], 404)
+        hls = os.path.join(self.data, "media", "hls")
+        os.makedirs(hls, exist_ok=True)
+        with open(os.path.join(hls, "index.m3u8"), "w") as f:
+            f.write("#EXTM3U\n#EXT-X-TARGETDURATION:2\n"
+                    + "".join("#EXTINF:2.000000,\nseg%03d.ts\n" % i for i in range(3)) + "#EXT-X-ENDLIST\n")
+        status, headers, data = self.request("GET", path)
+        self.assertEqual((status, headers["Content-Type"]), (200, "application/vnd.apple.mpegurl"))
+        text = data.decode("utf-8")
+        self.assertNotIn("#EXT-X-ENDLIST", text)
+        segments = [line for line in text.splitlines() if line and not line.startswith("#")]
+        self.assertEqual(len(segments), 5)
+        self.assertTrue(all(s.startswith("/media/hls/seg") for s in segments))
+
+    def test_live_window_loops_with_discontinuities(self):
+        vod = "".join("#EXTINF:2.000000,\nseg%03d.ts\n" % i for i in range(3))
+        lines = server.live_playlist(vod, 20.5).splitlines()  # segments 6..10 of a 3-segment loop
+        self.assertIn("#EXT-X-MEDIA-SEQUENCE:6", lines)
+        self.assertIn("#EXT-X-DISCONTINUITY-SEQUENCE:2", lines)
+        self.assertEqual([l for l in lines if not l.startswith("#")],
+                         ["/media/hls/seg%03d.ts" % (n % 3) for n in range(6, 11)])
+        self.assertEqual(lines.count("#EXT-X-DISCONTINUITY"), 1)  # before 9, not before 6 (the first)
 
     def test_range_request(self):
         status, headers, data = self.request("GET", "/media/corto.mp4", headers={"Range": "bytes=100-199"})

@@ -31,6 +31,9 @@ QtObject {
     readonly property color fondoLogin: "#FF0F0F0F"
     readonly property color tarjetaLogin: "#FF1E1E1E"
 
+    // Channel browser
+    readonly property color campoBusquedaCanal: "#FF1F1F1F"
+
     // Catalog screen
     readonly property color fondoCatalogo: "#FF0A0C14"
     readonly property color degradadoCatalogoArriba: "#FF101422"

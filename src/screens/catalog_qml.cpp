@@ -1,5 +1,6 @@
 #include "app/velorix_app.h"
 
+#include "catalog/lista_canales.h"
 #include "catalog/lista_registros.h"
 #include "screens/live_tv_screen.h"
 #include "screens/main_catalog_screen.h"
@@ -16,6 +17,7 @@ void registerCatalogQmlTypes()
     qmlRegisterUncreatableType<MainCatalogScreenState>("Velorix", 1, 0, "MainCatalogScreenState", porCpp);
     qmlRegisterUncreatableType<MovieDetailScreenState>("Velorix", 1, 0, "MovieDetailScreenState", porCpp);
     qmlRegisterUncreatableType<SeriesDetailScreenState>("Velorix", 1, 0, "SeriesDetailScreenState", porCpp);
+    qmlRegisterUncreatableType<ListaCanales>("Velorix", 1, 0, "ListaCanales", porCpp);
     qmlRegisterUncreatableType<LiveTvScreenState>("Velorix", 1, 0, "LiveTvScreenState", porCpp);
     qmlRegisterUncreatableType<PeruProgrammingScreenState>("Velorix", 1, 0, "PeruProgrammingScreenState", porCpp);
 }
