@@ -11,8 +11,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(login configuracion listas grabaciones capitulos)
-  [ -f "$root/src/catalog/lista_canales.cpp" ] && targets+=(canales)
+  targets=(login configuracion listas grabaciones capitulos canales)
 fi
 
 # The fuzzer runtime ships with Debian's clang.

@@ -6,6 +6,8 @@
 #include <QDBusPendingReply>
 #include <QLoggingCategory>
 
+#include <malloc.h>
+
 Q_LOGGING_CATEGORY(lcWakeLock, "velorix.wakelock")
 
 namespace platform {
@@ -79,6 +81,15 @@ WakeLock &wakeLock()
 QStringList libmpvCandidates()
 {
     return {QStringLiteral("libmpv.so.2"), QStringLiteral("libmpv.so.1"), QStringLiteral("libmpv.so")};
+}
+
+void releaseFreedMemory()
+{
+    // glibc keeps freed pages of every thread's arena; this returns them. VELORIX_HEAP_TRIM=0 turns it
+    // off, so the churn benchmark can show the difference.
+    static const bool activo = qEnvironmentVariable("VELORIX_HEAP_TRIM") != QLatin1String("0");
+    if (activo)
+        malloc_trim(0);
 }
 
 } // namespace platform

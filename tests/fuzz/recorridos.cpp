@@ -3,10 +3,12 @@
 #include "catalog/capitulos.h"
 #include "catalog/configuracion_servidor.h"
 #include "catalog/json_value.h"
+#include "catalog/lista_canales.h"
 #include "catalog/records.h"
 #include "net/http_client.h"
 #include "screens/respuesta_login.h"
 
+#include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -140,6 +142,44 @@ void capitulos(const QByteArray &entrada)
     if (!doc)
         return;
     programaDeCapitulos(*doc, QStringLiteral("novelas"));
+}
+
+void canales(const QByteArray &entrada)
+{
+    const std::optional<JsonValue> doc = documento(entrada);
+    if (!doc || !doc->isArray())
+        return;
+    ListaCanales lista(
+        [](QString url) { return corregirRuta(url, QStringLiteral("https://cdn.velorix.example"), QStringLiteral("http://127.0.0.1:1")); });
+    // Checks every row signal the searches emit against the rows the model then reports.
+    QAbstractItemModelTester probador(&lista, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    lista.cargar(doc->elements());
+    const std::vector<Registro> &todos = lista.canales();
+
+    // Searches that grow and shrink the shown rows: pieces of the names, whole names, blank.
+    QStringList busquedas{QString(), QStringLiteral(" "), QStringLiteral("a")};
+    for (std::size_t i = 0; i < todos.size() && busquedas.size() < 40; ++i) {
+        const QString nombre = registro::texto(todos[i], "nombre");
+        busquedas << nombre.mid(int(i % 3), 2) << nombre << QString();
+    }
+    for (const QString &busqueda : busquedas) {
+        lista.filtrar(busqueda);
+        // The rows shown are exactly the matching entries, in document order.
+        const QString buscada = busqueda.toLower();
+        std::vector<const void *> esperadas;
+        int fila = 0;
+        for (const Registro &canal : todos) {
+            const QString nombre = registro::texto(canal, "nombre").toLower();
+            if (ListaCanales::esBusquedaVacia(busqueda) || ListaCanales::coincide(nombre, buscada)) {
+                exigir(fila < lista.count() && lista.canal(fila).sameAs(canal));
+                ++fila;
+            }
+        }
+        exigir(fila == lista.count() && lista.rowCount() == fila);
+        for (int r = 0; r < lista.count(); ++r)
+            for (const int rol : {ListaCanales::NombreRol, ListaCanales::LogoRol, ListaCanales::UrlCanalRol})
+                lista.data(lista.index(r), rol);
+    }
 }
 
 } // namespace recorrido

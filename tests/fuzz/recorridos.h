@@ -20,5 +20,6 @@ void configuracion(const QByteArray &entrada); // "/config.php"
 void listas(const QByteArray &entrada);        // movie and series lists
 void grabaciones(const QByteArray &entrada);   // recordings document
 void capitulos(const QByteArray &entrada);     // one programme's "capitulos" array
+void canales(const QByteArray &entrada);       // channel document, searched as the browser does
 
 } // namespace recorrido

@@ -24,6 +24,7 @@ const std::map<QString, std::function<void(const QByteArray &)>> &recorridos()
         {QStringLiteral("listas"), recorrido::listas},
         {QStringLiteral("grabaciones"), recorrido::grabaciones},
         {QStringLiteral("capitulos"), recorrido::capitulos},
+        {QStringLiteral("canales"), recorrido::canales},
     };
     return todos;
 }
