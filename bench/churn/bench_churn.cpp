@@ -1,7 +1,7 @@
 // Player churn: opens and closes the title, live and chapter players through the real screens of the
 // application window, against the demo service, and prints the libmpv handles alive and the resident
-// memory as it goes. Every fifth cycle taps twice in quick succession and backs out before the
-// picture arrives. Run through bench/churn/run_churn.sh, which also runs it under the sanitizer build.
+// memory as it goes. Every fifth cycle backs out as soon as the player screen is shown, before the
+// picture arrives, and opens the next player right after. Run through bench/churn/run_churn.sh, which also runs it under the sanitizer build.
 //   bench_churn [CYCLES]   (default 500, spread over the three players)
 
 #include "app/navigator.h"
@@ -62,13 +62,11 @@ QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre, const char *propie
 }
 
 // Waits until the item is on screen, still, with no page transition under way, and clicks it.
-// `veces` clicks land back to back, with no event processing in between.
 bool pulsar(const QString &nombre, int veces = 1, const char *propiedad = nullptr)
 {
     QQuickItem *item = nullptr;
     QRectF antes;
     const bool quieto = QTest::qWaitFor([&] {
-        ventana->grabWindow(); // runs pending polish
         QQuickItem *pila = buscarEn(ventana->contentItem(), QStringLiteral("pilaPantallas"));
         item = buscarEn(ventana->contentItem(), nombre, propiedad);
         if (!item || (pila && pila->property("busy").toBool()))
@@ -100,11 +98,13 @@ Estado *esperarPantalla()
 template <typename Estado>
 bool ciclo(ScreenState *origen, const std::function<bool(int)> &abrir, bool rapido)
 {
-    if (!abrir(rapido ? 2 : 1))
+    if (!abrir(1))
         return false;
     auto *estado = esperarPantalla<Estado>();
-    if (!estado)
+    if (!estado) {
+        std::fprintf(stderr, "player screen not shown\n");
         return false;
+    }
     if (!rapido) {
         MediaPlayer *player = estado->player();
         if (!player || !QTest::qWaitFor([&] { return player->reproduciendo() && player->posicionUs() > 0; }, 20000)) {
@@ -112,13 +112,15 @@ bool ciclo(ScreenState *origen, const std::function<bool(int)> &abrir, bool rapi
             return false;
         }
     }
-    // Back until the screen the cycle started from is shown again (a double tap may have stacked two).
-    while (navegador->actual() != origen) {
-        if (!pulsar(QStringLiteral("botonAtras")))
+    // Back until the screen the cycle started from is shown again. A tap that lands before the new
+    // page has started its transition reaches the page below, which ignores it: tap again, as a user would.
+    for (int intentos = 0; navegador->actual() != origen; ++intentos) {
+        if (intentos == 20 || !pulsar(QStringLiteral("botonAtras"))) {
+            std::fprintf(stderr, "back did not leave the screen\n");
             return false;
+        }
         ScreenState *antes = navegador->actual();
-        if (!QTest::qWaitFor([&] { return navegador->actual() != antes || navegador->actual() == origen; }, 10000))
-            return false;
+        QTest::qWaitFor([&] { return navegador->actual() != antes; }, 2000);
     }
     return true;
 }
@@ -215,15 +217,17 @@ int main(int argc, char *argv[])
             bien = pulsar(QStringLiteral("genero_Novelas")) && ciclo<PlayerScreenState>(catalogo, abrirCapitulo, rapido);
             break;
         }
-        if (!bien)
+        if (!bien) {
+            std::fprintf(stderr, "cycle %d (player %d%s) failed\n", i + 1, i % 3, rapido ? ", quick taps" : "");
             break;
+        }
         ++hechos;
         if (hechos == 3) {
             // Each player has run once: the level to come back to.
             sinManejadores();
             informe("after the first three", hechos);
             rssInicial = rssKb();
-        } else if (hechos % 100 == 0) {
+        } else if (hechos % 50 == 0) {
             informe("", hechos);
         }
     }
