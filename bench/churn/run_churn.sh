@@ -25,8 +25,10 @@ run() {
 
 run "$root/build" VELORIX_HEAP_TRIM=0
 run "$root/build" VELORIX_HEAP_TRIM=1
+# Mesa's driver kept resident: see cmake/sanitize.cmake.
 run "$root/build-asan" VELORIX_HEAP_TRIM=1 \
-  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
+  LD_PRELOAD=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so \
+  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:verify_asan_link_order=0 \
   LSAN_OPTIONS=suppressions=$root/cmake/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 reports=$(grep -c 'ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:' "$root/build-asan/churn.err" || true)
