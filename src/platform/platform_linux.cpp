@@ -83,6 +83,21 @@ QStringList libmpvCandidates()
     return {QStringLiteral("libmpv.so.2"), QStringLiteral("libmpv.so.1"), QStringLiteral("libmpv.so")};
 }
 
+namespace {
+
+// glibc gives each thread that contends for the heap an arena of its own, up to eight per core, and
+// libmpv's threads of every player opened take new ones; the free memory those arenas keep (demuxer
+// cache, decoder buffers) stays resident. Two arenas keep the churn of 60 players at +1 MB instead of
+// +107 MB (bench/churn). Set before main() so no thread has made an arena yet; MALLOC_ARENA_MAX in
+// the environment still wins.
+const bool kArenasLimitadas = [] {
+    if (qEnvironmentVariableIsEmpty("MALLOC_ARENA_MAX"))
+        mallopt(M_ARENA_MAX, 2);
+    return true;
+}();
+
+} // namespace
+
 void releaseFreedMemory()
 {
     // glibc keeps freed pages of every thread's arena; this returns them. VELORIX_HEAP_TRIM=0 turns it
