@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the whole test suite under a virtual X display
 # (video tests need OpenGL through Xvfb; the others use Qt's offscreen platform).
+#   scripts/test.sh [--sanitize] [ctest options]
+# --sanitize builds into build-asan with AddressSanitizer + UndefinedBehaviorSanitizer and runs the
+# same suite there: any sanitizer report (leaks outside cmake/lsan.supp included) fails its test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [ "${1:-}" = "--sanitize" ]; then
+  shift
+  export VELORIX_BUILD_DIR=${VELORIX_BUILD_DIR:-$root/build-asan}
+  export VELORIX_CMAKE_ARGS="${VELORIX_CMAKE_ARGS:-} -DVELORIX_SANITIZE=ON"
+fi
 build=${VELORIX_BUILD_DIR:-$root/build}
 
 "$root/scripts/install-deps.sh"

@@ -30,6 +30,11 @@ public:
 };
 WakeLock &wakeLock();
 
+// Hands memory the allocator holds free back to the system. Called after a player's libmpv handle
+// is destroyed: its threads leave their allocator arenas full of free pages (the demuxer cache),
+// which would otherwise stay resident for the rest of the run. Safe from any thread.
+void releaseFreedMemory();
+
 // Switches a window into or out of the system's full-screen mode.
 void setFullScreen(QWindow *window, bool fullScreen);
 

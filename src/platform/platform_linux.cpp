@@ -6,6 +6,8 @@
 #include <QDBusPendingReply>
 #include <QLoggingCategory>
 
+#include <malloc.h>
+
 Q_LOGGING_CATEGORY(lcWakeLock, "velorix.wakelock")
 
 namespace platform {
@@ -79,6 +81,30 @@ WakeLock &wakeLock()
 QStringList libmpvCandidates()
 {
     return {QStringLiteral("libmpv.so.2"), QStringLiteral("libmpv.so.1"), QStringLiteral("libmpv.so")};
+}
+
+namespace {
+
+// glibc gives each thread that contends for the heap an arena of its own, up to eight per core, and
+// libmpv's threads of every player opened take new ones; the free memory those arenas keep (demuxer
+// cache, decoder buffers) stays resident. Two arenas keep the churn of 60 players at +1 MB instead of
+// +107 MB (bench/churn). Set before main() so no thread has made an arena yet; MALLOC_ARENA_MAX in
+// the environment still wins.
+const bool kArenasLimitadas = [] {
+    if (qEnvironmentVariableIsEmpty("MALLOC_ARENA_MAX"))
+        mallopt(M_ARENA_MAX, 2);
+    return true;
+}();
+
+} // namespace
+
+void releaseFreedMemory()
+{
+    // glibc keeps freed pages of every thread's arena; this returns them. VELORIX_HEAP_TRIM=0 turns it
+    // off, so the churn benchmark can show the difference.
+    static const bool activo = qEnvironmentVariable("VELORIX_HEAP_TRIM") != QLatin1String("0");
+    if (activo)
+        malloc_trim(0);
 }
 
 } // namespace platform

@@ -28,4 +28,10 @@ QStringList libmpvCandidates()
     return {QStringLiteral("libmpv-2.dll"), QStringLiteral("mpv-2.dll"), QStringLiteral("mpv-1.dll")};
 }
 
+void releaseFreedMemory()
+{
+    // The process heap gives whole free pages back on its own; compacting coalesces what is left.
+    HeapCompact(GetProcessHeap(), 0);
+}
+
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "playback/media_queue.h"
 #include "playback/mpv_config.h"
 #include "playback/mpv_library.h"
+#include "playback/siguiente_senal.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -135,8 +136,8 @@ QCoro::Task<> MediaPlayer::adjuntar()
 QCoro::Task<> MediaPlayer::esperarInicializacion()
 {
     while (m_inicio == Inicio::Pendiente) {
-        auto cambio = qCoro(this, &MediaPlayer::preparacionCambiada);
-        co_await cambio;
+        auto cambio = siguienteSenal(this, &MediaPlayer::preparacionCambiada); // (named: g++ 12 and co_await temporaries)
+        co_await std::move(cambio);
     }
 }
 
@@ -152,8 +153,8 @@ QCoro::Task<> MediaPlayer::esperarPreparado()
 {
     while (m_inicio == Inicio::Pendiente
            || (m_salida && !m_salida->ready() && !m_desechoSolicitado)) {
-        auto cambio = qCoro(this, &MediaPlayer::preparacionCambiada);
-        co_await cambio;
+        auto cambio = siguienteSenal(this, &MediaPlayer::preparacionCambiada); // (named: g++ 12 and co_await temporaries)
+        co_await std::move(cambio);
     }
     if (m_inicio == Inicio::Fallido)
         throw MediaPlayerError(m_errorInicio);

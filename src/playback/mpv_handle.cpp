@@ -1,6 +1,7 @@
 #include "playback/mpv_handle.h"
 
 #include "playback/mpv_library.h"
+#include "platform/platform.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -50,6 +51,7 @@ MpvHandle::~MpvHandle()
     mpv_handle *handle = m_handle;
     QThreadPool::globalInstance()->start([handle] {
         mpvlib::api().mpv_terminate_destroy(handle);
+        platform::releaseFreedMemory();
         --s_vivos;
     });
     m_pump->deleteLater();

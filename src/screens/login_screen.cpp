@@ -6,41 +6,8 @@
 #include "net/http_client.h"
 #include "net/json_writer.h"
 #include "screens/main_catalog_screen.h"
+#include "screens/respuesta_login.h"
 #include "settings/deployment_settings.h"
-
-namespace {
-
-const QString kErrorConexion = QStringLiteral("Error de conexión con el servidor");
-
-// What a finished exchange means for the screen: the user name on success, else the error line.
-struct Resultado {
-    bool exito = false;
-    QString nombreUsuario;
-    QString mensajeError;
-};
-
-// What the decoded 200 reply says (nullopt: it was not JSON in its charset).
-Resultado juzgar(const std::optional<JsonValue> &reply)
-{
-    if (!reply || !reply->isObject())
-        return {false, {}, kErrorConexion};
-
-    if ((*reply)["success"].isTrue()) {
-        // A success without a user name string is a reply we cannot use.
-        const JsonValue username = (*reply)["user"]["username"];
-        if (!username.isString())
-            return {false, {}, kErrorConexion};
-        return {true, username.toString(), {}};
-    }
-    const JsonValue message = (*reply)["message"];
-    if (message.isNull())
-        return {false, {}, QStringLiteral("Error de credenciales")};
-    if (!message.isString())
-        return {false, {}, kErrorConexion};
-    return {false, {}, message.toString()};
-}
-
-} // namespace
 
 LoginScreenState::LoginScreenState(LoginScreen, QObject *parent) : ScreenState(parent) {}
 
@@ -110,7 +77,7 @@ QCoro::Task<> LoginScreenState::_iniciarSesion()
 
     if (!sigueMostrada(self))
         co_return;
-    Resultado resultado{false, {}, kErrorConexion};
+    RespuestaLogin resultado{false, {}, kErrorConexionLogin};
     if (response.statusArrived && response.status != 200) {
         resultado.mensajeError = QStringLiteral("Error del servidor (%1)").arg(response.status);
     } else if (response.statusArrived) {
@@ -118,7 +85,7 @@ QCoro::Task<> LoginScreenState::_iniciarSesion()
         const std::optional<JsonValue> reply = co_await decodificar::documento(response);
         if (!sigueMostrada(self))
             co_return;
-        resultado = juzgar(reply);
+        resultado = juzgarRespuestaLogin(reply);
     }
     if (resultado.exito)
         navegador()->replace(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{resultado.nombreUsuario}));

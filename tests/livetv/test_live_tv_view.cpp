@@ -4,6 +4,7 @@
 #include "app/velorix_app.h"
 #include "loopback_server.h"
 #include "playback/mpv_library.h"
+#include "playback/media_player.h"
 #include "screens/live_player_screen.h"
 #include "screens/live_tv_screen.h"
 #include "screens/main_catalog_screen.h"
@@ -205,6 +206,9 @@ private slots:
         delete engine;
         delete navigator;
         delete servidor;
+        // Players dispose of themselves asynchronously; let them finish, so nothing is left suspended
+        // when the process ends.
+        QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 0, 15000);
     }
 
     // Choose the section, type a search, press a tile: the live player opens on the corrected URL

@@ -170,6 +170,13 @@ private slots:
         m_navegador.goBack();
         QTRY_VERIFY(player->desechado());
     }
+
+    void cleanupTestCase()
+    {
+        // Players dispose of themselves asynchronously; let them finish, so nothing is left suspended
+        // when the process ends.
+        QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 0, 15000);
+    }
 };
 
 int main(int argc, char *argv[])

@@ -93,7 +93,9 @@ private slots:
         else
             m_servidor.route("/api.php", LoopbackServer::response(status, tipo, cuerpo));
         PeruProgrammingScreenState *estado = abrir();
-        QVERIFY(estado->cargando());
+        // A refused connection can be judged before the push returns (the fetch's worker wins the race).
+        if (status != 0)
+            QVERIFY(estado->cargando());
         QTRY_VERIFY_WITH_TIMEOUT(!estado->cargando(), 10000);
         qputenv("VELORIX_CATALOG_SERVER_URL", m_servidor.origin().toUtf8());
         QCOMPARE(estado->nombresCategorias(), categorias);

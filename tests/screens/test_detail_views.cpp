@@ -5,6 +5,7 @@
 #include "catalog/correccion_url.h"
 #include "platform/platform.h"
 #include "playback/mpv_library.h"
+#include "playback/media_player.h"
 #include "screens/movie_detail_screen.h"
 #include "screens/movie_player_screen.h"
 #include "screens/series_detail_screen.h"
@@ -121,6 +122,9 @@ private slots:
     {
         delete engine;
         delete navigator;
+        // Players dispose of themselves asynchronously; let them finish, so nothing is left suspended
+        // when the process ends.
+        QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 0, 15000);
     }
 
     void disposicion_data()
