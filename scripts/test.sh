@@ -9,7 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   export VELORIX_BUILD_DIR=${VELORIX_BUILD_DIR:-$root/build-asan}
-  export VELORIX_CMAKE_ARGS="${VELORIX_CMAKE_ARGS:-} -DVELORIX_SANITIZE=ON"
+  # The suite needs no benchmarks; bench/churn/run_churn.sh builds its own there when asked.
+  export VELORIX_CMAKE_ARGS="${VELORIX_CMAKE_ARGS:-} -DVELORIX_SANITIZE=ON -DVELORIX_BUILD_BENCH=OFF"
 fi
 build=${VELORIX_BUILD_DIR:-$root/build}
 

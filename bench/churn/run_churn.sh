@@ -7,9 +7,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cycles=${1:-500}
-[ -f /root/ccache-env.sh ] && . /root/ccache-env.sh
 VELORIX_CMAKE_ARGS= VELORIX_BUILD_DIR=$root/build cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DVELORIX_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DVELORIX_SANITIZE=ON -DVELORIX_BUILD_BENCH=ON >/dev/null
 cmake --build "$root/build" --target bench_churn
 cmake --build "$root/build-asan" --target bench_churn
 "$root/demo/make-media.sh" "$root/build/demo-data" >/dev/null
