@@ -1,8 +1,7 @@
 // The catalog screen rendered offscreen in the application window, fed by a loopback server.
 #include "app/navigator.h"
-#include "app/velorix_app.h"
+#include "app_window.h"
 #include "loopback_server.h"
-#include "playback/mpv_library.h"
 #include "screens/live_tv_screen.h"
 #include "screens/login_screen.h"
 #include "screens/main_catalog_screen.h"
@@ -18,7 +17,6 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include <clocale>
 
 namespace {
 
@@ -57,6 +55,7 @@ class TestMainCatalogScreen : public QObject {
     Q_OBJECT
 
     LoopbackServer *servidor = nullptr;
+    AppWindow app;
     Navigator *navigator = nullptr;
     QQmlApplicationEngine *engine = nullptr;
     QQuickWindow *window = nullptr;
@@ -105,10 +104,8 @@ private slots:
     void initTestCase()
     {
         // The banner's button opens a real player screen, which needs the media engine.
-        std::setlocale(LC_NUMERIC, "C");
         QString error;
-        QVERIFY2(mpvlib::initialize(&error), qPrintable(error));
-        registerQmlTypes();
+        QVERIFY2(AppWindow::prepare(&error), qPrintable(error));
     }
 
     void init()
@@ -118,18 +115,15 @@ private slots:
         qputenv("VELORIX_CATALOG_SERVER_URL", servidor->origin().toUtf8());
         qputenv("VELORIX_DEFAULT_STREAMING_ORIGIN", "https://cdn.velorix.example");
         qputenv("VELORIX_LOGO_IMAGE_URL", (servidor->origin() + "/logo.png").toUtf8());
-        navigator = new Navigator;
-        engine = new QQmlApplicationEngine;
-        QVERIFY(loadApplicationWindow(*engine, *navigator));
-        window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(app.open());
+        navigator = app.navigator;
+        engine = app.engine;
+        window = app.window;
     }
 
     void cleanup()
     {
-        delete engine;
-        delete navigator;
+        app.close();
         delete servidor;
     }
 

@@ -1,9 +1,8 @@
 // The channel browser as the user meets it: the catalog rendered offscreen in the application
 // window, fed by a loopback server, with the live player it opens.
 #include "app/navigator.h"
-#include "app/velorix_app.h"
+#include "app_window.h"
 #include "loopback_server.h"
-#include "playback/mpv_library.h"
 #include "playback/media_player.h"
 #include "screens/live_player_screen.h"
 #include "screens/live_tv_screen.h"
@@ -18,7 +17,6 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include <clocale>
 #include <cmath>
 
 namespace {
@@ -91,6 +89,7 @@ class TestLiveTvView : public QObject {
     Q_OBJECT
 
     LoopbackServer *servidor = nullptr;
+    AppWindow app;
     Navigator *navigator = nullptr;
     QQmlApplicationEngine *engine = nullptr;
     QQuickWindow *window = nullptr;
@@ -180,10 +179,8 @@ private slots:
     void initTestCase()
     {
         // A tile opens the live player, which needs the media engine.
-        std::setlocale(LC_NUMERIC, "C");
         QString error;
-        QVERIFY2(mpvlib::initialize(&error), qPrintable(error));
-        registerQmlTypes();
+        QVERIFY2(AppWindow::prepare(&error), qPrintable(error));
     }
 
     void init()
@@ -193,18 +190,15 @@ private slots:
         qputenv("VELORIX_CATALOG_SERVER_URL", servidor->origin().toUtf8());
         qputenv("VELORIX_DEFAULT_STREAMING_ORIGIN", "https://cdn.velorix.example");
         qputenv("VELORIX_LOGO_IMAGE_URL", (servidor->origin() + "/logo.png").toUtf8());
-        navigator = new Navigator;
-        engine = new QQmlApplicationEngine;
-        QVERIFY(loadApplicationWindow(*engine, *navigator));
-        window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(app.open());
+        navigator = app.navigator;
+        engine = app.engine;
+        window = app.window;
     }
 
     void cleanup()
     {
-        delete engine;
-        delete navigator;
+        app.close();
         delete servidor;
         // Players dispose of themselves asynchronously; let them finish, so nothing is left suspended
         // when the process ends.

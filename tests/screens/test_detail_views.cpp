@@ -1,10 +1,9 @@
 // The movie and series detail screens rendered in the application window: layout at the 650 px
 // switch, the star through the view and across processes, and what a press hands to the player.
 #include "app/navigator.h"
-#include "app/velorix_app.h"
+#include "app_window.h"
 #include "catalog/correccion_url.h"
 #include "platform/platform.h"
-#include "playback/mpv_library.h"
 #include "playback/media_player.h"
 #include "screens/movie_detail_screen.h"
 #include "screens/movie_player_screen.h"
@@ -18,7 +17,6 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include <clocale>
 
 namespace {
 
@@ -64,6 +62,7 @@ const char *kSerie = "{'id': 77, 'nombre': 'Las Flores', 'temporadas': {"
 class TestDetailViews : public QObject {
     Q_OBJECT
 
+    AppWindow app;
     Navigator *navigator = nullptr;
     QQmlApplicationEngine *engine = nullptr;
     QQuickWindow *window = nullptr;
@@ -100,28 +99,23 @@ class TestDetailViews : public QObject {
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
         QString error;
-        QVERIFY2(mpvlib::initialize(&error), qPrintable(error));
+        QVERIFY2(AppWindow::prepare(&error), qPrintable(error));
         platform::registerServices();
-        registerQmlTypes();
     }
 
     void init()
     {
         QFile::remove(platform::preferencesStore()->fileName());
-        navigator = new Navigator;
-        engine = new QQmlApplicationEngine;
-        QVERIFY(loadApplicationWindow(*engine, *navigator));
-        window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(app.open());
+        navigator = app.navigator;
+        engine = app.engine;
+        window = app.window;
     }
 
     void cleanup()
     {
-        delete engine;
-        delete navigator;
+        app.close();
         // Players dispose of themselves asynchronously; let them finish, so nothing is left suspended
         // when the process ends.
         QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 0, 15000);
