@@ -107,4 +107,8 @@ void releaseFreedMemory()
         malloc_trim(0);
 }
 
+void quitOnTerminationRequest()
+{
+}
+
 } // namespace platform

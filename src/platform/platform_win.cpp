@@ -34,4 +34,8 @@ void releaseFreedMemory()
     HeapCompact(GetProcessHeap(), 0);
 }
 
+void quitOnTerminationRequest()
+{
+}
+
 } // namespace platform
