@@ -60,5 +60,7 @@ int main(int argc, char *argv[])
     if (!loadApplicationWindow(engine, navigator))
         return 1;
     navigator.push(std::make_unique<LoginScreenState>());
+    // The session ending (SIGTERM and friends) quits as closing the window does.
+    platform::quitOnTerminationRequest();
     return app.exec();
 }

@@ -184,6 +184,12 @@ std::optional<QByteArray> bodyAsUtf8(HttpResponse &&response)
     QByteArray charset = charsetOf(response.contentType);
     if (charset.isEmpty())
         charset = isJsonMediaType(response.contentType) ? "utf-8" : "iso-8859-1";
+    // A UTF-8 byte order mark (PHP endpoints commonly send one) says UTF-8 whatever the label, as
+    // browsers read it; it is dropped, which only moves the buffer's start.
+    if (body.startsWith("\xEF\xBB\xBF")) {
+        body.remove(0, 3);
+        charset = "utf-8";
+    }
 
     switch (charsetKind(charset)) {
     case Charset::Utf8:

@@ -54,7 +54,8 @@ QCoro::Task<HttpResponse> get(QUrl url, qsizetype cap = kListCap);
 QCoro::Task<HttpResponse> post(QUrl url, HttpHeaders headers, QByteArray body, qsizetype cap = kShortReplyCap);
 
 // The body as UTF-8 bytes, decoded by the charset the "Content-Type" names: a JSON type without a
-// charset is UTF-8, no charset at all (or one not recognised) is Latin-1. nullopt when the body is not
+// charset is UTF-8, no charset at all (or one not recognised) is Latin-1; a leading UTF-8 byte order
+// mark means UTF-8 and is dropped. nullopt when the body is not
 // valid in that encoding. UTF-8 is validated in place and handed back without a copy; Latin-1 is
 // converted in one pass. The rvalue form releases the response's body as soon as it is converted.
 std::optional<QByteArray> bodyAsUtf8(const HttpResponse &response);

@@ -72,7 +72,7 @@ void ScriptServer::answer(QTcpSocket *socket, const QByteArray &path)
             break;
         }
         case Ending::Trickle: {
-            auto resto = std::make_shared<QByteArray>(trickle);
+            auto resto = std::make_shared<QByteArrayList>(trickle);
             auto *reloj = new QTimer(guard);
             connect(reloj, &QTimer::timeout, guard, [this, guard, resto, reloj] {
                 if (resto->isEmpty()) {
@@ -80,9 +80,7 @@ void ScriptServer::answer(QTcpSocket *socket, const QByteArray &path)
                     guard->disconnectFromHost();
                     return;
                 }
-                guard->write(resto->left(1));
-                bytesSent += 1;
-                resto->remove(0, 1);
+                bytesSent += guard->write(resto->takeFirst());
             });
             reloj->start(stallMs);
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -19,13 +20,13 @@ public:
         Reset,   // write the bytes, then reset the connection (TCP RST)
         Endless, // write the bytes, then more body for as long as the client reads
         Stall,   // write the bytes, then keep the connection open and silent until finish()
-        Trickle, // write the bytes, then `trickle` one byte every `stallMs`, then close
+        Trickle, // write the bytes, then the pieces of `trickle` one every `stallMs`, then close
     };
     struct Script {
         QByteArray bytes;
         Ending ending = Ending::Close;
         int stallMs = 0; // Stall: close the connection after this long (0: wait for finish())
-        QByteArray trickle;
+        QByteArrayList trickle;
     };
 
     explicit ScriptServer(QObject *parent = nullptr);

@@ -235,15 +235,22 @@ private slots:
         QTest::addColumn<ScriptServer::Script>("script");
         QTest::addColumn<bool>("whole");
         const QByteArray poco = "[1,2,3,4,5,6,7,8,9]";
+        QByteArrayList bytes;
+        for (const char c : poco)
+            bytes << QByteArray(1, c);
+        // libcurl reports headers a whole line at a time: each line counts as data when it is complete.
+        const QByteArrayList lineas{"Content-Type: application/json\r\n", "X-Relleno: 1\r\n", "X-Relleno: 2\r\n",
+                                    "X-Relleno: 3\r\n", "X-Relleno: 4\r\n", "X-Relleno: 5\r\n",
+                                    "Content-Length: 2\r\n", "\r\n", "[]"};
         QTest::newRow("status line, then silence") << ScriptServer::Script{head200(kJson, kLista.size()), Ending::Stall}
                                                    << false;
         QTest::newRow("silence before the status line") << ScriptServer::Script{{}, Ending::Stall} << false;
         QTest::newRow("half the body, then silence")
             << ScriptServer::Script{head200(kJson, kLista.size()) + kLista.left(10), Ending::Stall} << false;
         QTest::newRow("a byte every 200 ms for 3.8 s: never ended")
-            << ScriptServer::Script{head200(kJson, poco.size()), Ending::Trickle, 200, poco} << true;
-        QTest::newRow("headers a byte every 150 ms for 3.6 s: never ended")
-            << ScriptServer::Script{"HTTP/1.1 200 OK\r\n", Ending::Trickle, 150, "Content-Length: 2\r\n\r\n[]"} << true;
+            << ScriptServer::Script{head200(kJson, poco.size()), Ending::Trickle, 200, bytes} << true;
+        QTest::newRow("a header line every 400 ms for 3.6 s: never ended")
+            << ScriptServer::Script{"HTTP/1.1 200 OK\r\n", Ending::Trickle, 400, lineas} << true;
     }
 
     void timeLimits()

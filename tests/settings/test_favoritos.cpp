@@ -225,7 +225,8 @@ private slots:
         copia.start(QStringLiteral(FAVORITOS_CONMUTADOR),
                     {"salir", QString::number(cambios), senal ? QStringLiteral("senal") : QStringLiteral("ventana")});
         QVERIFY(copia.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(copia.readAllStandardOutput().contains("en cola") || copia.state() == QProcess::NotRunning, 10000);
+        QByteArray salida;
+        QTRY_VERIFY_WITH_TIMEOUT((salida += copia.readAllStandardOutput()).contains("en cola"), 10000);
         QElapsedTimer reloj;
         reloj.start();
         if (senal)
