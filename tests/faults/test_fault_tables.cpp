@@ -146,7 +146,8 @@ class TestFaultTables : public QObject {
         reloj.start();
         iniciar();
         const bool silencio = falla == Falla::Atasco || falla == Falla::Silencio;
-        QTRY_VERIFY_WITH_TIMEOUT(terminado(), silencio ? 10 * kSilencio.count() : 120000);
+        const int plazo = silencio ? 10 * int(kSilencio.count()) : 120000; // (a plain value: the macro pastes it)
+        QTRY_VERIFY_WITH_TIMEOUT(terminado(), plazo);
         if (silencio) {
             qInfo("given up after %lld ms of silence", reloj.elapsed());
             QVERIFY2(reloj.elapsed() >= kSilencio.count() - 50, "the screen stopped waiting before the limit");
