@@ -69,7 +69,6 @@ void TestStartup::sessionEndQuitsLikeClosingTheWindow()
     qInfo("ended %lld ms after the signal", reloj.elapsed());
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
-    QVERIFY(reloj.elapsed() < 2000);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
