@@ -45,6 +45,8 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // libmpv refuses to start under a locale whose decimal separator is not '.'.
     std::setlocale(LC_NUMERIC, "C");
+    // The session ending (SIGTERM and friends) quits as closing the window does.
+    platform::quitOnTerminationRequest();
 
     // 3. The media engine, once per process.
     QString error;

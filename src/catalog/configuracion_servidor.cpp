@@ -1,17 +1,12 @@
 #include "catalog/configuracion_servidor.h"
 
-#include <optional>
-
 namespace {
 
-// A string member, or its default when absent or null; nullopt for any other kind.
-std::optional<QString> cadena(const JsonValue &value, const QString &porDefecto)
+// A string member, or its default when absent, null or of another kind: one member of the wrong
+// kind must not keep the rest of the configuration, or the catalog, from loading.
+QString cadena(const JsonValue &value, const QString &porDefecto)
 {
-    if (value.isNull())
-        return porDefecto;
-    if (value.isString())
-        return value.toString();
-    return std::nullopt;
+    return value.isString() ? value.toString() : porDefecto;
 }
 
 } // namespace
@@ -20,34 +15,24 @@ ConfiguracionServidor leerConfiguracion(const JsonValue &documento, const QStrin
 {
     using Campo = ConfiguracionServidor::Campo;
     ConfiguracionServidor out;
-    auto escribir = [&out](Campo campo, const JsonValue &value, const QString &porDefecto) {
-        if (!out.completa)
-            return;
-        if (const std::optional<QString> text = cadena(value, porDefecto))
-            out.escrituras.emplace_back(campo, *text);
-        else
-            out.completa = false;
-    };
-
     if (!documento.isObject()) {
         out.completa = false;
         return out;
     }
-    escribir(Campo::OrigenActual, documento["dominio_iptv_actual"], origenPorDefecto);
+    out.escrituras.emplace_back(Campo::OrigenActual, cadena(documento["dominio_iptv_actual"], origenPorDefecto));
 
-    const JsonValue banner = documento["banner"];
-    if (!banner.isNull()) {
-        if (!banner.isObject()) {
-            out.completa = false;
-            return out;
-        }
-        escribir(Campo::TituloBanner, banner["titulo"], QStringLiteral("Evento en Vivo"));
-        escribir(Campo::SubtituloBanner, banner["subtitulo"], QStringLiteral("Transmisión Directa HD"));
-        escribir(Campo::UrlBanner, banner["url"], QString());
+    // A banner that is not an object reads as missing: the flat members are read instead.
+    if (const JsonValue banner = documento["banner"]; banner.isObject()) {
+        out.escrituras.emplace_back(Campo::TituloBanner, cadena(banner["titulo"], QStringLiteral("Evento en Vivo")));
+        out.escrituras.emplace_back(Campo::SubtituloBanner,
+                                    cadena(banner["subtitulo"], QStringLiteral("Transmisión Directa HD")));
+        out.escrituras.emplace_back(Campo::UrlBanner, cadena(banner["url"], QString()));
     } else {
-        escribir(Campo::TituloBanner, documento["banner_titulo"], QStringLiteral("Universitario vs Sporting Cristal"));
-        escribir(Campo::SubtituloBanner, documento["banner_subtitulo"], QStringLiteral("Liga 1 Max • Transmisión Directa HD"));
-        escribir(Campo::UrlBanner, documento["banner_url"], QString());
+        out.escrituras.emplace_back(Campo::TituloBanner,
+                                    cadena(documento["banner_titulo"], QStringLiteral("Universitario vs Sporting Cristal")));
+        out.escrituras.emplace_back(Campo::SubtituloBanner,
+                                    cadena(documento["banner_subtitulo"], QStringLiteral("Liga 1 Max • Transmisión Directa HD")));
+        out.escrituras.emplace_back(Campo::UrlBanner, cadena(documento["banner_url"], QString()));
     }
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 
 namespace dom = simdjson::dom;
 
@@ -25,6 +26,145 @@ dom::element elementOf(const void *raw)
     return e;
 }
 
+bool esDigito(char c) { return c >= '0' && c <= '9'; }
+
+// -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool esNumeroJson(std::string_view t)
+{
+    std::size_t i = 0;
+    const auto digitos = [&] {
+        const std::size_t inicio = i;
+        while (i < t.size() && esDigito(t[i]))
+            ++i;
+        return i > inicio;
+    };
+    if (i < t.size() && t[i] == '-')
+        ++i;
+    if (i < t.size() && t[i] == '0')
+        ++i;
+    else if (!digitos())
+        return false;
+    if (i < t.size() && t[i] == '.' && (++i, !digitos()))
+        return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (!digitos())
+            return false;
+    }
+    return i == t.size();
+}
+
+// A valid number the parser refuses: beyond a double (1e400) or a 64-bit integer (a 30-digit id).
+// Numbers of up to 18 digits and no exponent always fit; the rest ask the parser itself.
+bool fueraDeRango(std::string_view numero, dom::parser &sonda)
+{
+    if (numero.size() <= 18 && numero.find_first_of("eE") == std::string_view::npos)
+        return false;
+    dom::element e;
+    return sonda.parse(simdjson::padded_string(numero)).get(e) != simdjson::SUCCESS;
+}
+
+int hex4(std::string_view t, std::size_t i)
+{
+    if (i + 4 > t.size())
+        return -1;
+    int valor = 0;
+    for (std::size_t k = i; k < i + 4; ++k) {
+        const char c = t[k];
+        const int d = esDigito(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        if (d < 0)
+            return -1;
+        valor = valor * 16 + d;
+    }
+    return valor;
+}
+
+// What the parser refuses but servers plausibly send, rewritten so the rest of the document reads:
+// a number out of range becomes a string of its own text; a surrogate escape without its other half
+// becomes \uFFFD. Numbers in key position and everything else are left as they are, so a document
+// that is not JSON stays refused. Empty when there was nothing to rewrite. The result keeps the
+// parser's padding spare after it.
+std::string reparar(std::string_view t)
+{
+    std::string out;
+    out.reserve(t.size() + t.size() / 8 + simdjson::SIMDJSON_PADDING);
+    std::vector<char> abiertos; // '{' and '[' not yet closed
+    char previo = 0;            // last character outside strings and white space
+    bool cambiado = false;
+    dom::parser sonda;
+    std::size_t i = 0;
+    while (i < t.size()) {
+        const char c = t[i];
+        if (c == '"') {
+            std::size_t j = i + 1;
+            out += '"';
+            while (j < t.size() && t[j] != '"') {
+                if (t[j] != '\\' || j + 1 >= t.size()) {
+                    const std::size_t fin = t.find_first_of("\"\\", j + 1);
+                    const std::size_t hasta = fin == std::string_view::npos ? t.size() : fin;
+                    out.append(t.substr(j, hasta - j));
+                    j = hasta;
+                    continue;
+                }
+                const int u = t[j + 1] == 'u' ? hex4(t, j + 2) : -1;
+                if (u >= 0xD800 && u <= 0xDBFF && j + 12 <= t.size() && t[j + 6] == '\\' && t[j + 7] == 'u') {
+                    const int bajo = hex4(t, j + 8);
+                    if (bajo >= 0xDC00 && bajo <= 0xDFFF) {
+                        out.append(t.substr(j, 12));
+                        j += 12;
+                        continue;
+                    }
+                }
+                if (u >= 0xD800 && u <= 0xDFFF) {
+                    out += "\\uFFFD";
+                    cambiado = true;
+                    j += 6;
+                    continue;
+                }
+                out.append(t.substr(j, 2));
+                j += 2;
+            }
+            if (j < t.size())
+                out += t[j++];
+            i = j;
+            previo = '"';
+            continue;
+        }
+        if (c == '-' || esDigito(c)) {
+            std::size_t j = i;
+            while (j < t.size() && (esDigito(t[j]) || t[j] == '-' || t[j] == '+' || t[j] == '.' || t[j] == 'e' || t[j] == 'E'))
+                ++j;
+            const std::string_view numero = t.substr(i, j - i);
+            const bool enValor = previo == 0 || previo == ':' || previo == '['
+                                 || (previo == ',' && !abiertos.empty() && abiertos.back() == '[');
+            if (enValor && esNumeroJson(numero) && fueraDeRango(numero, sonda)) {
+                out += '"';
+                out.append(numero);
+                out += '"';
+                cambiado = true;
+            } else {
+                out.append(numero);
+            }
+            i = j;
+            previo = '0';
+            continue;
+        }
+        if (c == '{' || c == '[')
+            abiertos.push_back(c);
+        else if ((c == '}' || c == ']') && !abiertos.empty())
+            abiertos.pop_back();
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            previo = c;
+        out += c;
+        ++i;
+    }
+    if (!cambiado)
+        return {};
+    return out;
+}
+
 } // namespace
 
 JsonValue::JsonValue(std::shared_ptr<const JsonDocument> document, const void *element)
@@ -41,10 +181,24 @@ std::optional<JsonValue> JsonValue::parse(const QByteArray &utf8)
         dom::parser parser;
         // Bodies from the HTTP helper keep the parser's padding free after their bytes: read in place.
         const bool padded = utf8.capacity() - utf8.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
-        if (parser.parse_into_document(document->document, reinterpret_cast<const uint8_t *>(utf8.constData()),
+        const simdjson::error_code error =
+            parser.parse_into_document(document->document, reinterpret_cast<const uint8_t *>(utf8.constData()),
                                        size_t(utf8.size()), !padded)
-                .get(root))
+                .get(root);
+        if (error == simdjson::NUMBER_ERROR || error == simdjson::STRING_ERROR) {
+            // One value the parser cannot hold should not refuse the whole document: read again with
+            // that value rewritten (only documents that fail this way pay for the second pass).
+            const std::string reparado = reparar(std::string_view(utf8.constData(), size_t(utf8.size())));
+            if (reparado.empty() || parser.parse_into_document(document->document,
+                                                               reinterpret_cast<const uint8_t *>(reparado.data()),
+                                                               reparado.size(),
+                                                               reparado.capacity() - reparado.size()
+                                                                   < simdjson::SIMDJSON_PADDING)
+                                        .get(root))
+                return std::nullopt;
+        } else if (error) {
             return std::nullopt;
+        }
     }
     return JsonValue(std::move(document), &root);
 }

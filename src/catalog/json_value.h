@@ -26,6 +26,9 @@ public:
 
     // Parses UTF-8 text; nullopt when it is not valid JSON (invalid UTF-8 included). The text is
     // read in place when its buffer has the parser's padding spare after it, else copied once.
+    // One value the parser cannot hold does not refuse the document: a number out of range (1e400,
+    // a 30-digit id) reads as a string of its own text, and an escape of half a surrogate pair as
+    // U+FFFD.
     static std::optional<JsonValue> parse(const QByteArray &utf8);
 
     Kind kind() const;

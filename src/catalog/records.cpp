@@ -4,21 +4,28 @@
 
 namespace registro {
 
-QString texto(const Registro &record, std::string_view key, const QString &porDefecto)
+bool tieneTexto(const Registro &record, std::string_view key)
 {
-    const JsonValue value = record[key];
-    switch (value.kind()) {
-    case JsonValue::Kind::String: return value.toString();
+    switch (record[key].kind()) {
+    case JsonValue::Kind::String:
     case JsonValue::Kind::Bool:
     case JsonValue::Kind::Integer:
-    case JsonValue::Kind::Real: return value.textForm();
-    default: return porDefecto;
+    case JsonValue::Kind::Real: return true;
+    default: return false;
     }
+}
+
+QString texto(const Registro &record, std::string_view key, const QString &porDefecto)
+{
+    if (!tieneTexto(record, key))
+        return porDefecto;
+    const JsonValue value = record[key];
+    return value.isString() ? value.toString() : value.textForm();
 }
 
 QString urlDeStream(const Registro &record)
 {
-    if (!record["stream"].isNull())
+    if (tieneTexto(record, "stream"))
         return texto(record, "stream");
     return texto(record, "url");
 }
@@ -56,16 +63,16 @@ std::vector<std::pair<QString, std::vector<Registro>>> temporadas(const Registro
 
 QString tituloEpisodio(const Registro &episodio)
 {
-    if (!episodio["titulo"].isNull())
+    if (tieneTexto(episodio, "titulo"))
         return texto(episodio, "titulo");
-    if (episodio["episodio"].isNull())
+    if (!tieneTexto(episodio, "episodio"))
         return QStringLiteral("Capítulo");
     return QStringLiteral("Capítulo ") + texto(episodio, "episodio");
 }
 
 QString subtituloEpisodio(const Registro &episodio)
 {
-    if (episodio["episodio"].isNull())
+    if (!tieneTexto(episodio, "episodio"))
         return QStringLiteral("Episodio");
     return QStringLiteral("Episodio ") + texto(episodio, "episodio");
 }
@@ -73,19 +80,20 @@ QString subtituloEpisodio(const Registro &episodio)
 QString tituloReproduccionEpisodio(const Registro &serie, const QString &temporada, const Registro &episodio)
 {
     QString titulo;
-    if (!serie["nombre"].isNull())
+    if (tieneTexto(serie, "nombre"))
         titulo = texto(serie, "nombre") + QStringLiteral(" - ");
     titulo += QStringLiteral("T") + temporada;
-    if (!episodio["episodio"].isNull())
+    if (tieneTexto(episodio, "episodio"))
         titulo += QStringLiteral(":E") + texto(episodio, "episodio");
     return titulo;
 }
 
 QString claveFavorito(const Registro &record, bool esSerie)
 {
-    const JsonValue id = record["id"];
-    const JsonValue source = id.isNull() ? record[esSerie ? "nombre" : "titulo"] : id;
-    return (esSerie ? QStringLiteral("serie_") : QStringLiteral("pelicula_")) + source.textForm();
+    const std::string_view titulo = esSerie ? "nombre" : "titulo";
+    const std::string_view key = tieneTexto(record, "id") ? "id" : titulo;
+    // With neither, the word null, as for a record that has no title at all.
+    return (esSerie ? QStringLiteral("serie_") : QStringLiteral("pelicula_")) + texto(record, key, QStringLiteral("null"));
 }
 
 } // namespace registro

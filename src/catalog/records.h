@@ -10,10 +10,15 @@
 
 // Lookups on movie, series and episode records. Every reader asks for a key when it needs it and
 // gives the default of its own place; absent and null take the default, an empty string does not.
+// A member of a kind no text field takes (an array, an object) reads as missing too, so one wrongly
+// typed member never hides the rest of the record.
 namespace registro {
 
+// Whether `key` holds a text: a string, or a number or boolean (read in their text form).
+bool tieneTexto(const Registro &record, std::string_view key);
+
 // Text of a field: a string as it is, a number or boolean in its text form, the default when the
-// key is absent or null. Arrays and objects are outside the format and also give the default.
+// key is missing.
 QString texto(const Registro &record, std::string_view key, const QString &porDefecto = {});
 
 // Stream URL of a movie or an episode: "stream" when present (even empty), else "url", else "".
@@ -35,7 +40,7 @@ QString subtituloEpisodio(const Registro &episodio);
 // A missing "nombre" drops "nombre - ", a missing "episodio" drops ":E…", rather than showing "null".
 QString tituloReproduccionEpisodio(const Registro &serie, const QString &temporada, const Registro &episodio);
 
-// Favourites key: "pelicula_"/"serie_" + text form of "id", or of the title key when "id" is absent.
+// Favourites key: "pelicula_"/"serie_" + text form of "id", or of the title key when "id" is missing.
 QString claveFavorito(const Registro &record, bool esSerie);
 
 } // namespace registro

@@ -4,6 +4,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -133,9 +134,15 @@ HttpResponse run(const Peticion &peticion)
             return fallo(QStringLiteral("the application is closing"));
         g_enCurso.insert(&enCurso);
     }
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(peticion.limits.connect.count())); // TLS included
     curl_multi_add_handle(multi.get(), h);
-    // No time limit: the transfer waits as long as the server does, until it ends or abortAll.
-    bool abortado = false;
+    // A transfer that keeps receiving runs as long as it takes; one that receives nothing for the
+    // idle limit (before or after the status line) ends as a failure, as does abortAll.
+    using Reloj = std::chrono::steady_clock;
+    const auto silencioMaximo = peticion.limits.idle;
+    auto ultimoDato = Reloj::now();
+    curl_off_t recibidoAntes = 0;
+    bool abortado = false, callado = false;
     for (int running = 1;;) {
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK || !running)
             break;
@@ -143,7 +150,24 @@ HttpResponse run(const Peticion &peticion)
             const std::lock_guard lock(g_mutex);
             abortado = enCurso.abortar;
         }
-        if (abortado || curl_multi_poll(multi.get(), nullptr, 0, 60000, nullptr) != CURLM_OK)
+        if (abortado)
+            break;
+        // Headers and body bytes both count as data; a redirect's headers too.
+        curl_off_t cuerpo = 0;
+        long cabeceras = 0;
+        curl_easy_getinfo(h, CURLINFO_SIZE_DOWNLOAD_T, &cuerpo);
+        curl_easy_getinfo(h, CURLINFO_HEADER_SIZE, &cabeceras);
+        const auto ahora = Reloj::now();
+        if (cuerpo + cabeceras != recibidoAntes) {
+            recibidoAntes = cuerpo + cabeceras;
+            ultimoDato = ahora;
+        }
+        const auto resta = silencioMaximo - std::chrono::duration_cast<std::chrono::milliseconds>(ahora - ultimoDato);
+        if (resta.count() <= 0) {
+            callado = true;
+            break;
+        }
+        if (curl_multi_poll(multi.get(), nullptr, 0, int(std::min<qint64>(resta.count(), 60000)), nullptr) != CURLM_OK)
             break;
     }
     {
@@ -159,6 +183,8 @@ HttpResponse run(const Peticion &peticion)
 
     if (abortado)
         return fallo(QStringLiteral("aborted"));
+    if (callado)
+        return fallo(QStringLiteral("nothing received for %1 ms").arg(silencioMaximo.count()));
     if (destino.overCap)
         return fallo(QStringLiteral("body over %1 bytes").arg(peticion.cap));
     if (result != CURLE_OK)

@@ -11,6 +11,7 @@ struct Peticion {
     HttpHeaders headers;
     QByteArray body;
     qsizetype cap = 0; // largest body accepted
+    http::TimeLimits limits;
 };
 
 // Runs one exchange to its end on the calling thread. Any failure, before or after the status line,

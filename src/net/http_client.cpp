@@ -8,6 +8,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <mutex>
@@ -20,6 +21,9 @@ namespace {
 // Transfers wait as long as their server does, so they get threads of their own rather than the
 // shared pool's two, which decoding needs.
 QThreadPool *g_pool = nullptr;
+
+std::atomic<qint64> g_connectMs{TimeLimits{}.connect.count()};
+std::atomic<qint64> g_idleMs{TimeLimits{}.idle.count()};
 
 void cerrar()
 {
@@ -147,14 +151,25 @@ Charset charsetKind(const QByteArray &name)
 
 } // namespace
 
+void setTimeLimits(TimeLimits limits)
+{
+    g_connectMs = limits.connect.count();
+    g_idleMs = limits.idle.count();
+}
+
+TimeLimits timeLimits()
+{
+    return {std::chrono::milliseconds(g_connectMs.load()), std::chrono::milliseconds(g_idleMs.load())};
+}
+
 QCoro::Task<HttpResponse> get(QUrl url, qsizetype cap)
 {
-    return send({std::move(url), false, {}, {}, cap});
+    return send({std::move(url), false, {}, {}, cap, timeLimits()});
 }
 
 QCoro::Task<HttpResponse> post(QUrl url, HttpHeaders headers, QByteArray body, qsizetype cap)
 {
-    return send({std::move(url), true, std::move(headers), std::move(body), cap});
+    return send({std::move(url), true, std::move(headers), std::move(body), cap, timeLimits()});
 }
 
 std::optional<QByteArray> bodyAsUtf8(const HttpResponse &response)
@@ -169,6 +184,12 @@ std::optional<QByteArray> bodyAsUtf8(HttpResponse &&response)
     QByteArray charset = charsetOf(response.contentType);
     if (charset.isEmpty())
         charset = isJsonMediaType(response.contentType) ? "utf-8" : "iso-8859-1";
+    // A UTF-8 byte order mark (PHP endpoints commonly send one) says UTF-8 whatever the label, as
+    // browsers read it; it is dropped, which only moves the buffer's start.
+    if (body.startsWith("\xEF\xBB\xBF")) {
+        body.remove(0, 3);
+        charset = "utf-8";
+    }
 
     switch (charsetKind(charset)) {
     case Charset::Utf8:

@@ -35,6 +35,11 @@ WakeLock &wakeLock();
 // which would otherwise stay resident for the rest of the run. Safe from any thread.
 void releaseFreedMemory();
 
+// From now on, the session asking the process to end (SIGTERM, SIGINT or SIGHUP on Linux; a console
+// close, logoff or shutdown event on Windows) closes the application's windows and quits, as the user
+// closing the window does, so the orderly teardown runs. A second request ends the process at once.
+void quitOnTerminationRequest();
+
 // Switches a window into or out of the system's full-screen mode.
 void setFullScreen(QWindow *window, bool fullScreen);
 

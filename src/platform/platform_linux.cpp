@@ -1,12 +1,19 @@
 #include "platform/platform.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QWindow>
 
+#include <csignal>
 #include <malloc.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcWakeLock, "velorix.wakelock")
 
@@ -105,6 +112,41 @@ void releaseFreedMemory()
     static const bool activo = qEnvironmentVariable("VELORIX_HEAP_TRIM") != QLatin1String("0");
     if (activo)
         malloc_trim(0);
+}
+
+namespace {
+
+// The handler may only write to a descriptor; the event loop reads the other end and quits there.
+int g_senales[2] = {-1, -1};
+
+void alRecibirSenal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t escritos = ::write(g_senales[0], &byte, 1);
+}
+
+} // namespace
+
+void quitOnTerminationRequest()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || g_senales[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_senales) != 0)
+        return;
+    auto *aviso = new QSocketNotifier(g_senales[1], QSocketNotifier::Read, app);
+    QObject::connect(aviso, &QSocketNotifier::activated, app, [aviso] {
+        aviso->setEnabled(false);
+        // As when the user closes the window: the windows close, then the event loop ends and the
+        // usual teardown runs.
+        for (QWindow *ventana : QGuiApplication::topLevelWindows())
+            ventana->close();
+        QCoreApplication::quit();
+    });
+    struct sigaction accion {};
+    accion.sa_handler = alRecibirSenal;
+    sigemptyset(&accion.sa_mask);
+    accion.sa_flags = SA_RESTART | SA_RESETHAND; // a second signal ends the process at once
+    for (const int senal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(senal, &accion, nullptr);
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <QCoreApplication>
+
 #include <qt_windows.h>
 
 namespace platform {
@@ -32,6 +34,33 @@ void releaseFreedMemory()
 {
     // The process heap gives whole free pages back on its own; compacting coalesces what is left.
     HeapCompact(GetProcessHeap(), 0);
+}
+
+namespace {
+
+// Runs on a thread of the system's: the quit is queued to the event loop. The window of a GUI
+// program gets WM_CLOSE and WM_QUERYENDSESSION from the system already; this covers a console.
+BOOL WINAPI alControlDeConsola(DWORD evento)
+{
+    switch (evento) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+void quitOnTerminationRequest()
+{
+    SetConsoleCtrlHandler(alControlDeConsola, TRUE);
 }
 
 } // namespace platform

@@ -32,10 +32,10 @@ QString MovieDetailScreenState::poster() const
 
 QString MovieDetailScreenState::lineaGenero() const
 {
-    if (m_screen.pelicula["genero_principal"].isNull())
+    if (!registro::tieneTexto(m_screen.pelicula, "genero_principal"))
         return {};
     QString linea = registro::texto(m_screen.pelicula, "genero_principal") + QLatin1Char(' ');
-    if (!m_screen.pelicula["anio"].isNull())
+    if (registro::tieneTexto(m_screen.pelicula, "anio"))
         linea += QStringLiteral("• ") + registro::texto(m_screen.pelicula, "anio");
     return linea;
 }

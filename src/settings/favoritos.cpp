@@ -8,15 +8,34 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QLoggingCategory>
 #include <QPromise>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
+
+Q_LOGGING_CATEGORY(lcFavoritos, "velorix.favoritos")
 
 namespace favoritos {
 namespace {
+
+// At quit the process must end within 2 s: the toggle under way waits this long at most for another
+// copy's lock, and the toggles not started by then are dropped.
+constexpr qint64 kEsperaAlSalirMs = 1000;
+
+std::atomic<bool> g_saliendo{false};
+std::atomic<qint64> g_plazoSalida{0}; // when the toggle under way stops waiting (QDeadlineTimer's clock)
+std::atomic<int> g_sinEmpezar{0};     // toggles dropped at quit before they started
+std::atomic<int> g_sinCandado{0};     // toggles under way at quit that never got the lock
+
+void empezarSalida()
+{
+    if (!g_saliendo.exchange(true))
+        g_plazoSalida = QDeadlineTimer(kEsperaAlSalirMs).deadline();
+}
 
 // One thread with its own event queue runs the requests in the order they were posted. (A thread
 // pool would not do: a caller waiting on a queued task's future runs it at once, ahead of the rest.)
@@ -30,9 +49,19 @@ QObject *trabajador()
         objeto->moveToThread(hilo);
         hilo->setObjectName(QStringLiteral("favoritos"));
         hilo->start();
+        // Quitting starts when the event loop is about to end (the window closed, or the session asked
+        // for it), or at the latest when the application object goes.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, objeto, &empezarSalida, Qt::DirectConnection);
         qAddPostRoutine([] {
+            empezarSalida();
             QMetaObject::invokeMethod(receptor, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
-            hilo->wait();
+            // A write under way finishes (the store is replaced by a rename, never left half-written).
+            hilo->wait(QDeadlineTimer(kEsperaAlSalirMs + 500));
+            const int perdidos = g_sinEmpezar + g_sinCandado;
+            if (perdidos > 0)
+                qCWarning(lcFavoritos, "favourites: %d changes dropped at quit (%d not started, %d waiting for "
+                                       "another copy's lock)", perdidos, g_sinEmpezar.load(), g_sinCandado.load());
         });
         return objeto;
     }();
@@ -79,15 +108,58 @@ bool tomar(QLockFile &candado)
     while (!candado.tryLock(0)) {
         if (candado.error() != QLockFile::LockFailedError || plazo.hasExpired())
             return false;
+        QDeadlineTimer salida;
+        salida.setDeadline(g_plazoSalida.load());
+        if (g_saliendo && salida.hasExpired()) {
+            ++g_sinCandado;
+            return false;
+        }
         QThread::msleep(2);
     }
     return true;
 }
 
+// What the app itself writes for `lista`: the file QSettings makes of that one entry.
+std::optional<QByteArray> formaPropia(const std::optional<QStringList> &lista)
+{
+    if (!lista)
+        return QByteArray();
+    QTemporaryFile archivo(QDir::temp().filePath(QStringLiteral("velorix-favoritos-XXXXXX.conf")));
+    if (!archivo.open())
+        return std::nullopt;
+    {
+        QSettings escrito(archivo.fileName(), QSettings::IniFormat);
+        escrito.setValue(QString::fromLatin1(kClavePreferencias), *lista);
+        escrito.sync();
+        if (escrito.status() != QSettings::NoError)
+            return std::nullopt;
+    }
+    QFile leido(archivo.fileName());
+    if (!leido.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return leido.readAll();
+}
+
+// One line per damaged content, however many requests meet it.
+void avisarIlegible(const QString &ruta, const QByteArray &contenido)
+{
+    static std::optional<size_t> avisado;
+    const size_t huella = qHash(contenido);
+    if (avisado == huella)
+        return;
+    avisado = huella;
+    qCWarning(lcFavoritos, "favourites store %s cannot be read: it is not what this app writes; it is left "
+                           "as it is and favourites cannot change until it is fixed or removed",
+              qPrintable(ruta));
+}
+
 // The list as it is on disk now. QSettings keeps a parsed copy of each file per process and trusts
 // it while size and modification time look unchanged, which hides a write made by another process
 // within the same clock tick and reports a damaged file as fine after its first read; so the file
-// is parsed afresh from a private copy each time.
+// is parsed afresh from a private copy each time. Qt's reader also makes something of files the app
+// never wrote (an unterminated quote, NUL bytes, random bytes, UTF-16), and writing back what it made
+// of them would lose the list for good: the file must be exactly what the app writes for the list
+// read from it (the group, the one key, a list of texts), or it cannot be read.
 std::optional<QStringList> leer(QSettings &store)
 {
     const QString clave = QString::fromLatin1(kClavePreferencias);
@@ -108,10 +180,22 @@ std::optional<QStringList> leer(QSettings &store)
     QTemporaryFile copia(QDir::temp().filePath(QStringLiteral("velorix-favoritos-XXXXXX.conf")));
     if (!copia.open() || copia.write(contenido) != contenido.size() || !copia.flush())
         return std::nullopt;
-    const QSettings leido(copia.fileName(), QSettings::IniFormat);
-    if (leido.status() != QSettings::NoError)
+    std::optional<QStringList> lista;
+    bool legible = false;
+    {
+        const QSettings leido(copia.fileName(), QSettings::IniFormat);
+        const QVariant valor = leido.value(clave);
+        legible = leido.status() == QSettings::NoError
+                  && (!valor.isValid() || valor.typeId() == QMetaType::QString || valor.typeId() == QMetaType::QStringList);
+        if (legible && leido.contains(clave))
+            lista = valor.toStringList();
+    }
+    // Byte for byte what the app writes for that list (no entry at all: an empty file).
+    if (!legible || formaPropia(lista) != contenido) {
+        avisarIlegible(store.fileName(), contenido);
         return std::nullopt;
-    return leido.value(clave).toStringList();
+    }
+    return lista.value_or(QStringList());
 }
 
 // The list a failed write was meant to store: the store's view for the rest of the run, until a
@@ -149,6 +233,10 @@ std::optional<bool> comprobarAhora(const QString &clave)
 
 bool conmutarAhora(const QString &clave)
 {
+    if (g_saliendo) {
+        ++g_sinEmpezar;
+        return false;
+    }
     Sesion sesion;
     if (!sesion.tomado)
         return false;

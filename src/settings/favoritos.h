@@ -12,8 +12,10 @@
 // Every request runs on one worker thread, one after another in the order made, so a toggle asked
 // for after a check sees the list as the check left it, and the UI thread never waits on the disk.
 // Each toggle holds a lock file beside the store around "read from disk, change, write", so two
-// running copies of the app never lose each other's marks. A store that cannot be read (a damaged
-// file, for one) is never written: the request gives nullopt (or false) and changes nothing. A
+// running copies of the app never lose each other's marks. A store that cannot be read (a file that
+// is not exactly what the app writes, for one) is never written: the request gives nullopt (or
+// false), changes nothing, and one line is logged. At quit, the toggle under way finishes if it can
+// within a second, and the toggles not started are dropped (one line says how many). A
 // write the store reports as failed is not an error: the list meant to be written stays this run's
 // view of the store, and later requests read it instead of the file until a write succeeds.
 namespace favoritos {

@@ -1,11 +1,17 @@
-// Start-up of the real binary when the media engine's library is missing.
+// Start-up of the real binary when the media engine's library is missing, and its end when the
+// session asks it to quit.
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
+
+#include <csignal>
 
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
     void missingLibmpvPrintsFramedBlockAndShowsNoWindow();
+    void sessionEndQuitsLikeClosingTheWindow_data();
+    void sessionEndQuitsLikeClosingTheWindow();
 };
 
 void TestStartup::missingLibmpvPrintsFramedBlockAndShowsNoWindow()
@@ -32,6 +38,37 @@ void TestStartup::missingLibmpvPrintsFramedBlockAndShowsNoWindow()
 
     const QString err = QString::fromUtf8(app.readAllStandardError());
     QVERIFY2(!err.contains(QStringLiteral("render loop")), qPrintable(err));
+}
+
+void TestStartup::sessionEndQuitsLikeClosingTheWindow_data()
+{
+    QTest::addColumn<int>("senal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// The sign-in window is up; the signal closes it and the process ends normally, not killed (143).
+void TestStartup::sessionEndQuitsLikeClosingTheWindow()
+{
+    QFETCH(int, senal);
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.general=true"));
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(VELORIX_APP), {});
+    QVERIFY(app.waitForStarted());
+    QByteArray err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += app.readAllStandardError()).contains("render loop") || app.state() == QProcess::NotRunning,
+                             20000);
+    QVERIFY2(app.state() == QProcess::Running, err.constData());
+    QElapsedTimer reloj;
+    reloj.start();
+    QCOMPARE(::kill(pid_t(app.processId()), senal), 0);
+    QVERIFY(app.waitForFinished(10000));
+    qInfo("ended %lld ms after the signal", reloj.elapsed());
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

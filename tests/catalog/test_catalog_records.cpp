@@ -31,7 +31,8 @@ private slots:
         QTest::newRow("empty stream wins over url") << json("{'stream': '', 'url': 'u'}") << "";
         QTest::newRow("null stream falls back to url") << json("{'stream': null, 'url': 'u'}") << "u";
         QTest::newRow("neither") << json("{'titulo': 'x'}") << "";
-        QTest::newRow("stream of another kind gives empty") << json("{'stream': {'a': 1}, 'url': 'u'}") << "";
+        QTest::newRow("stream of another kind reads as missing") << json("{'stream': {'a': 1}, 'url': 'u'}") << "u";
+        QTest::newRow("stream a list reads as missing") << json("{'stream': ['s'], 'url': 'u'}") << "u";
         QTest::newRow("not an object") << QByteArray("[1]") << "";
     }
     void urlDeStream()
@@ -65,6 +66,8 @@ private slots:
         QTest::newRow("own title") << json("{'titulo': 'Piloto', 'episodio': 1}") << "Piloto";
         QTest::newRow("number only") << json("{'episodio': 3}") << "Capítulo 3";
         QTest::newRow("neither: no null shown") << json("{'stream': 'x'}") << "Capítulo";
+        QTest::newRow("title of another kind reads as missing") << json("{'titulo': ['x'], 'episodio': 2}") << "Capítulo 2";
+        QTest::newRow("number of another kind reads as missing") << json("{'episodio': {'n': 2}}") << "Capítulo";
     }
     void tituloEpisodio()
     {
@@ -90,6 +93,62 @@ private slots:
         QCOMPARE(registro::claveFavorito(registroDe(json("{'id': 7}")), false),
                  registro::claveFavorito(registroDe(json("{'id': '7'}")), false));
         QCOMPARE(registro::claveFavorito(registroDe(json("{'nombre': 'Andes'}")), true), QStringLiteral("serie_Andes"));
+        // An id of another kind reads as missing: the title keys the mark.
+        QCOMPARE(registro::claveFavorito(registroDe(json("{'id': {'a': 1}, 'titulo': 'Nazca'}")), false),
+                 QStringLiteral("pelicula_Nazca"));
+        // An id too long for a number is read as its text.
+        QCOMPARE(registro::claveFavorito(registroDe("{\"id\": 123456789012345678901234567890}"), false),
+                 QStringLiteral("pelicula_123456789012345678901234567890"));
+    }
+
+    // Documents a strict decoder refuses for one value: that value is read as well as it can be
+    // (a number out of range as its text, a lone surrogate as U+FFFD) and the rest stands.
+    void decodificacionTolerante_data()
+    {
+        QTest::addColumn<QByteArray>("documento");
+        QTest::addColumn<bool>("leido");
+        QTest::addColumn<QStringList>("textos"); // text form of each element
+
+        QTest::newRow("1e400") << QByteArray("[1e400, 2]") << true << QStringList{"1e400", "2"};
+        QTest::newRow("-1e999") << QByteArray("[-1e999]") << true << QStringList{"-1e999"};
+        QTest::newRow("30-digit integer") << QByteArray("[123456789012345678901234567890, \"a\"]") << true
+                                          << QStringList{"123456789012345678901234567890", "a"};
+        QTest::newRow("just over 64 bits") << QByteArray("[18446744073709551616]") << true << QStringList{"18446744073709551616"};
+        QTest::newRow("largest 64-bit integer stays a number") << QByteArray("[18446744073709551615]") << true
+                                                               << QStringList{"18446744073709551615"};
+        QTest::newRow("in an object, beside good members") << QByteArray("[{\"id\": 1e400, \"n\": 7}]") << true
+                                                           << QStringList{"{\"id\":\"1e400\",\"n\":7}"};
+        QTest::newRow("lone high surrogate") << QByteArray("[\"a\\ud800b\"]") << true << QStringList{"a\uFFFDb"};
+        QTest::newRow("lone low surrogate") << QByteArray("[\"\\uDC00\"]") << true << QStringList{"\uFFFD"};
+        QTest::newRow("high surrogate before another escape") << QByteArray("[\"\\ud800\\u0041\"]") << true
+                                                               << QStringList{"\uFFFDA"};
+        QTest::newRow("two high surrogates, then a low one") << QByteArray("[\"\\ud800\\ud83d\\ude00\"]") << true
+                                                             << QStringList{QStringLiteral("\uFFFD😀")};
+        QTest::newRow("escaped backslash before u is no escape") << QByteArray("[\"\\\\ud800\"]") << true
+                                                                 << QStringList{"\\ud800"};
+        QTest::newRow("surrogate pair stays") << QByteArray("[\"\\ud83d\\ude00\"]") << true << QStringList{QStringLiteral("😀")};
+        QTest::newRow("key with a lone surrogate") << QByteArray("[{\"a\\ud800\": 1}]") << true
+                                                   << QStringList{QStringLiteral("{\"a\uFFFD\":1}")};
+        // Still refused: what is not JSON at all.
+        QTest::newRow("leading zero") << QByteArray("[01]") << false << QStringList{};
+        QTest::newRow("NaN") << QByteArray("[NaN]") << false << QStringList{};
+        QTest::newRow("bad escape") << QByteArray("[\"\\x41\"]") << false << QStringList{};
+        QTest::newRow("truncated surrogate escape") << QByteArray("[\"\\ud8\"]") << false << QStringList{};
+        QTest::newRow("out of range and cut short") << QByteArray("[1e400") << false << QStringList{};
+        QTest::newRow("number out of range as a key's neighbour, bad syntax") << QByteArray("{1e400: 1}") << false << QStringList{};
+    }
+    void decodificacionTolerante()
+    {
+        QFETCH(QByteArray, documento);
+        QFETCH(QStringList, textos);
+        const std::optional<JsonValue> doc = JsonValue::parse(documento);
+        QTEST(doc.has_value(), "leido");
+        if (!doc)
+            return;
+        QStringList leidos;
+        for (const JsonValue &e : doc->elements())
+            leidos << e.textForm();
+        QCOMPARE(leidos, textos);
     }
 
     // The tile label comes from "titulo" for movies and "nombre" for series, never the other key;

@@ -115,15 +115,18 @@ private slots:
             << ok(json("{'banner': null, 'banner_titulo': 'Clásico', 'banner_url': 'https://x/1.m3u8'}")) << s << p << kTodas
             << kOrigenPorDefecto << QStringLiteral("Clásico") << QStringLiteral("Liga 1 Max • Transmisión Directa HD")
             << QStringLiteral("https://x/1.m3u8") << 2 << 3;
-        QTest::newRow("config origin a number: stops before anything")
-            << ok(json("{'dominio_iptv_actual': 5, 'banner_titulo': 'X'}")) << s << p << soloConfig << kOrigenPorDefecto
-            << cargandoEvento << enVivo << QString() << 0 << 0;
-        QTest::newRow("config banner not an object: origin kept, stops")
-            << ok(json("{'dominio_iptv_actual': 'https://edge2.velorix.example', 'banner': 'x'}")) << s << p << soloConfig
-            << otroOrigen << cargandoEvento << enVivo << QString() << 0 << 0;
-        QTest::newRow("config subtitle a number: title kept, stops")
-            << ok(json("{'banner': {'titulo': 'Final de la Copa', 'subtitulo': 7, 'url': 'u'}}")) << s << p << soloConfig
-            << kOrigenPorDefecto << final_ << enVivo << QString() << 0 << 0;
+        // A member of the wrong kind reads as missing: its default, and the load goes on.
+        const QString ligaMax = QStringLiteral("Liga 1 Max • Transmisión Directa HD");
+        QTest::newRow("config origin a number: the default origin")
+            << ok(json("{'dominio_iptv_actual': 5, 'banner_titulo': 'X'}")) << s << p << kTodas << kOrigenPorDefecto
+            << QStringLiteral("X") << ligaMax << QString() << 2 << 3;
+        QTest::newRow("config banner not an object: the flat members")
+            << ok(json("{'dominio_iptv_actual': 'https://edge2.velorix.example', 'banner': 'x', 'banner_url': 'u'}")) << s
+            << p << kTodas << otroOrigen << QStringLiteral("Universitario vs Sporting Cristal") << ligaMax
+            << QStringLiteral("u") << 2 << 3;
+        QTest::newRow("config subtitle a number: its default, the rest read")
+            << ok(json("{'banner': {'titulo': 'Final de la Copa', 'subtitulo': 7, 'url': 'u'}}")) << s << p << kTodas
+            << kOrigenPorDefecto << final_ << QStringLiteral("Transmisión Directa HD") << QStringLiteral("u") << 2 << 3;
         QTest::newRow("series unreachable") << c << kSinRespuesta << p << QByteArrayList{"/config.php", "/series.json"}
                                             << otroOrigen << final_ << directo << urlFinal << 0 << 0;
         QTest::newRow("movies unreachable") << c << s << kSinRespuesta << kTodas << otroOrigen << final_ << directo

@@ -1,18 +1,22 @@
 // Every screen that fetches, in the app window (offscreen), against a loopback server that fails in
-// each way a bad network or a hostile server can: refused, reset in the middle of a body, a 30 s
-// stall, an endless body, 20 MB of garbage, invalid UTF-8 under a UTF-8 charset, Latin-1 without a
-// charset, redirects to another origin and redirect loops, and every member of every document with
-// the wrong JSON type. Each row checks the screen's message or empty state, that frames kept coming
-// while the fault was under way, that memory stayed bounded, and (by getting to the end) no crash.
+// each way a bad network or a hostile server can: refused, reset in the middle of a body, silent
+// before its status line or after it, an endless body, 20 MB of garbage, invalid UTF-8 under a UTF-8
+// charset, Latin-1 without a charset, redirects to another origin and redirect loops, every member of
+// every document with the wrong JSON type, and what servers plausibly send that a strict decoder
+// refuses (a byte order mark, numbers out of range, lone surrogate escapes). Each row checks the
+// screen's message or empty state, that frames kept coming while the fault was under way, that
+// memory stayed bounded, and (by getting to the end) no crash.
 #include "app/navigator.h"
 #include "app/velorix_app.h"
 #include "fault_watch.h"
+#include "net/http_client.h"
 #include "script_server.h"
 #include "screens/live_tv_screen.h"
 #include "screens/login_screen.h"
 #include "screens/main_catalog_screen.h"
 #include "screens/peru_programming_screen.h"
 
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -27,12 +31,15 @@ constexpr qint64 kMB = qint64(1) << 20;
 // Memory a fault may take beyond the body the client is allowed to hold (kept in one buffer that
 // may be copied once while growing).
 constexpr qint64 kMargen = 96 * kMB;
+// The time limits of requests, short here: a silent server is given up after this long.
+constexpr std::chrono::milliseconds kSilencio{2000};
 
 enum class Falla {
     Ninguna, // the document below, answered with status 200 and a JSON type
     Rechazada,
     ResetEnCuerpo,
-    Atasco,
+    Atasco,   // silent before the status line
+    Silencio, // silent after the status line
     CuerpoSinFin,
     Basura,
     Utf8Invalido,
@@ -42,6 +49,7 @@ enum class Falla {
 };
 
 const QByteArray kJson = "application/json";
+const QByteArray kBom = "\xEF\xBB\xBF"; // a UTF-8 byte order mark, as many PHP endpoints send
 const QByteArray kConfig = R"({"dominio_iptv_actual": "https://cdn2.velorix.example", "banner": {"titulo": "Final", "subtitulo": "En vivo", "url": ""}})";
 const QByteArray kSeries = R"([{"nombre": "Serie Uno", "poster": "", "temporadas": {"1": [{"episodio": 1, "titulo": "Uno", "stream": ""}]}}])";
 const QByteArray kPeliculas = R"([{"titulo": "Película Uno", "poster": "", "stream": ""}])";
@@ -87,6 +95,9 @@ class TestFaultTables : public QObject {
         case Falla::Atasco:
             servidor.route(path, stall());
             break;
+        case Falla::Silencio:
+            servidor.route(path, statusThenSilence());
+            break;
         case Falla::CuerpoSinFin:
             servidor.route(path, endlessBody());
             break;
@@ -115,7 +126,8 @@ class TestFaultTables : public QObject {
     {
         fila("refused", Falla::Rechazada, {});
         fila("reset in the middle of the body", Falla::ResetEnCuerpo, {});
-        fila("30 s stall", Falla::Atasco, {});
+        fila("silent before the status line", Falla::Atasco, {});
+        fila("status line, then silence", Falla::Silencio, {});
         fila("endless body", Falla::CuerpoSinFin, {});
         fila("20 MB of garbage", Falla::Basura, {});
         fila("invalid UTF-8 under a UTF-8 charset", Falla::Utf8Invalido, {});
@@ -124,20 +136,22 @@ class TestFaultTables : public QObject {
         fila("redirect loop", Falla::RedireccionCiclica, {});
     }
 
-    // Starts the fetch and waits for its end while watching the window. A stall is watched for
-    // about a second with the screen still loading (nothing gives up on a document by itself),
-    // then the server ends it by closing the connection.
-    void vigilar(Falla falla, ThreadedScriptServer &servidor, const std::function<void()> &iniciar,
-                 const std::function<bool()> &terminado, qint64 techoMemoria)
+    // Starts the fetch and waits for its end while watching the window. A silent server is given
+    // up once the silence lasts the limit, not before, and the screen shows that request's failure.
+    void vigilar(Falla falla, const std::function<void()> &iniciar, const std::function<bool()> &terminado,
+                 qint64 techoMemoria)
     {
         FaultWatch vigia(m_window);
+        QElapsedTimer reloj;
+        reloj.start();
         iniciar();
-        if (falla == Falla::Atasco) {
-            QTRY_VERIFY_WITH_TIMEOUT(vigia.frames() >= 60, 30000);
-            QVERIFY2(!terminado(), "the screen stopped waiting for a stalled server");
-            servidor.finish({});
+        const bool silencio = falla == Falla::Atasco || falla == Falla::Silencio;
+        const int plazo = silencio ? 10 * int(kSilencio.count()) : 120000; // (a plain value: the macro pastes it)
+        QTRY_VERIFY_WITH_TIMEOUT(terminado(), plazo);
+        if (silencio) {
+            qInfo("given up after %lld ms of silence", reloj.elapsed());
+            QVERIFY2(reloj.elapsed() >= kSilencio.count() - 50, "the screen stopped waiting before the limit");
         }
-        QTRY_VERIFY_WITH_TIMEOUT(terminado(), 120000);
         QTRY_VERIFY_WITH_TIMEOUT(vigia.frames() >= 3, 10000);
         vigia.detener();
         qInfo("longest gap between frames %lld ms over %d frames; memory peak +%lld MB",
@@ -182,6 +196,7 @@ private slots:
     void initTestCase()
     {
         registerQmlTypes();
+        http::setTimeLimits({kSilencio, kSilencio});
         qputenv("VELORIX_LOGO_IMAGE_URL", "http://127.0.0.1:9/logo.png");
         QVERIFY(loadApplicationWindow(m_engine, m_navigator));
         m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().value(0));
@@ -218,6 +233,13 @@ private slots:
             const bool nulo = tipo == "nulo"; // null is an absent member
             fila("message is " + tipo, R"({"success": false, "message": )" + valor + "}", nulo ? credenciales : conexion);
         }
+        // What servers plausibly send that a strict decoder refuses: the rest of the reply counts.
+        fila("reply after a byte order mark", kBom + rechazo, QStringLiteral("Contraseña inválida"));
+        fila("reply with a number out of range",
+             R"({"success": false, "codigo": 1e400, "id": 123456789012345678901234567890, "message": "Contraseña inválida"})",
+             QStringLiteral("Contraseña inválida"));
+        fila("message with a lone surrogate", R"({"success": false, "message": "Clave \ud800 inválida"})",
+             QStringLiteral("Clave \uFFFD inválida"));
         // A success that names no user cannot be used: the connection line, the screen stays.
         for (const auto &[tipo, valor] : tiposErroneos("objeto"))
             fila("user is " + tipo, R"({"success": true, "user": )" + valor + "}", conexion);
@@ -237,7 +259,7 @@ private slots:
         estado->setControladorUsuario(QStringLiteral("demo"));
         estado->setControladorClave(QStringLiteral("clave"));
         dibujar();
-        vigilar(Falla(falla), servidor, [estado] { estado->iniciarSesion(); }, [estado] { return !estado->cargando(); },
+        vigilar(Falla(falla), [estado] { estado->iniciarSesion(); }, [estado] { return !estado->cargando(); },
                 kMB + kMargen);
         if (QTest::currentTestFailed())
             return;
@@ -269,7 +291,8 @@ private slots:
         // The configuration is read with the short cap; any failure there stops the whole load.
         const QList<QPair<const char *, Falla>> enConfig{{"endless body", Falla::CuerpoSinFin},
                                                          {"20 MB of garbage", Falla::Basura},
-                                                         {"30 s stall", Falla::Atasco},
+                                                         {"silent before the status line", Falla::Atasco},
+                                                         {"status line, then silence", Falla::Silencio},
                                                          {"redirect loop", Falla::RedireccionCiclica}};
         for (const auto &[nombre, falla] : enConfig)
             QTest::addRow("configuration: %s", nombre) << int(falla) << QByteArray("/config.php") << QByteArray() << 0 << 0
@@ -277,7 +300,7 @@ private slots:
         const auto fila = [&](const QByteArray &nombre, const QByteArray &ruta, const QByteArray &documento, int s, int p) {
             QTest::newRow(nombre.constData()) << int(Falla::Ninguna) << ruta << documento << s << p << 8 * kMB + kMargen;
         };
-        // A configuration member of the wrong kind stops the load there: neither list is fetched.
+        // A configuration member of the wrong kind reads as missing (its default): both lists load.
         const QList<QPair<QByteArray, QByteArray>> config{
             {"dominio_iptv_actual", R"({"dominio_iptv_actual": @})"},
             {"banner", R"({"banner": @})"},
@@ -289,12 +312,19 @@ private slots:
             {"banner_url", R"({"banner_url": @})"},
         };
         for (const auto &[miembro, plantilla] : config)
-            for (const auto &[tipo, valor] : tiposErroneos(miembro == "banner" ? "objeto" : "texto")) {
-                const int n = tipo == "nulo" ? 1 : 0; // null is an absent member, which has a default
-                fila("configuration " + miembro + " is " + tipo, "/config.php", sustituir(plantilla, "@", valor), n, n);
-            }
+            for (const auto &[tipo, valor] : tiposErroneos(miembro == "banner" ? "objeto" : "texto"))
+                fila("configuration " + miembro + " is " + tipo, "/config.php", sustituir(plantilla, "@", valor), 1, 1);
         for (const auto &[tipo, valor] : tiposErroneos("objeto"))
             fila("configuration is " + tipo, "/config.php", valor, 0, 0);
+        // A byte order mark, a number out of range, a lone surrogate: the rest of the document shows.
+        fila("configuration after a byte order mark", "/config.php", kBom + kConfig, 1, 1);
+        fila("series list after a byte order mark", "/series.json", kBom + kSeries, 1, 1);
+        fila("movie list after a byte order mark", "/pelisapp.json", kBom + kPeliculas, 1, 1);
+        fila("configuration with a lone surrogate", "/config.php", R"({"banner": {"titulo": "Final \udc00"}})", 1, 1);
+        fila("movie id of 30 digits", "/pelisapp.json", R"([{"id": 123456789012345678901234567890, "titulo": "Grande"}])", 1, 1);
+        fila("movie year 1e400", "/pelisapp.json", R"([{"titulo": "Infinita", "anio": 1e400}])", 1, 1);
+        fila("movie title with a lone surrogate", "/pelisapp.json", R"([{"titulo": "Mitad \ud83d"}])", 1, 1);
+        fila("episode number -1e999", "/series.json", R"([{"nombre": "S", "temporadas": {"1": [{"episodio": -1e999}]}}])", 1, 1);
         for (const auto &[tipo, valor] : tiposErroneos("lista")) {
             fila("movie list is " + tipo, "/pelisapp.json", valor, 1, 0);
             fila("series list is " + tipo, "/series.json", valor, 0, 0);
@@ -328,7 +358,7 @@ private slots:
         const QString origen = preparar(servidor, otro, ruta, Falla(falla), documento);
         qputenv("VELORIX_CATALOG_SERVER_URL", origen.toUtf8());
         MainCatalogScreenState *estado = nullptr;
-        vigilar(Falla(falla), servidor,
+        vigilar(Falla(falla),
                 [&] { estado = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")})); },
                 [&] { return estado && !estado->cargando(); }, techo);
         if (QTest::currentTestFailed())
@@ -365,6 +395,10 @@ private slots:
         for (const QByteArray miembro : {"titulo", "poster", "capitulos"})
             for (const auto &[tipo, valor] : tiposErroneos(miembro == "capitulos" ? "lista" : "texto"))
                 fila("programme " + miembro + " is " + tipo, "{\"Novelas\": {\"p1\": {\"" + miembro + "\": " + valor + "}}}", novelas);
+        fila("document after a byte order mark", kBom + kGrabaciones, novelas);
+        fila("category with a lone surrogate", R"({"Novelas \ud800": {}})", {QStringLiteral("Novelas \uFFFD")});
+        fila("chapter id of 30 digits", R"({"Novelas": {"p1": {"titulo": "T", "capitulos": [123456789012345678901234567890]}}})",
+             novelas);
     }
     void grabaciones()
     {
@@ -384,7 +418,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!catalogo->cargando(), 10000);
         qputenv("VELORIX_CATALOG_SERVER_URL", origen.toUtf8());
         const auto navegador = [catalogo] { return qobject_cast<PeruProgrammingScreenState *>(catalogo->vistaEmbebida()); };
-        vigilar(Falla(falla), servidor, [catalogo] { catalogo->seleccionarVista(MainCatalogScreenState::ProgramacionPeru); },
+        vigilar(Falla(falla), [catalogo] { catalogo->seleccionarVista(MainCatalogScreenState::ProgramacionPeru); },
                 [&] { return navegador() && !navegador()->cargando(); }, 2 * (qint64(256) << 20) + kMargen);
         if (QTest::currentTestFailed())
             return;
@@ -432,6 +466,10 @@ private slots:
             }
         for (const auto &[tipo, valor] : tiposErroneos("objeto"))
             fila("channel entry is " + tipo, "[" + valor + "]", {}, {QString()});
+        fila("document after a byte order mark", kBom + R"([{"nombre": "Canal"}])", {}, {QStringLiteral("Canal")});
+        fila("name with a lone surrogate", R"([{"nombre": "Canal \udbff"}])", {}, {QStringLiteral("Canal \uFFFD")});
+        fila("name 1e400, read as its text", R"([{"nombre": 1e400}, {"nombre": "Canal"}])", {},
+             {QStringLiteral("1e400"), QStringLiteral("Canal")});
     }
     void canales()
     {
@@ -448,7 +486,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!catalogo->cargando(), 10000);
         qputenv("VELORIX_CATALOG_SERVER_URL", origen.toUtf8());
         const auto canales = [catalogo] { return qobject_cast<LiveTvScreenState *>(catalogo->vistaEmbebida()); };
-        vigilar(Falla(falla), servidor, [catalogo] { catalogo->seleccionarVista(MainCatalogScreenState::CanalesEnVivo); },
+        vigilar(Falla(falla), [catalogo] { catalogo->seleccionarVista(MainCatalogScreenState::CanalesEnVivo); },
                 [&] { return canales() && !canales()->cargando(); }, 2 * (qint64(256) << 20) + kMargen);
         if (QTest::currentTestFailed())
             return;

@@ -44,7 +44,7 @@ void ScriptServer::answer(QTcpSocket *socket, const QByteArray &path)
     socket->write(script.bytes);
     bytesSent += script.bytes.size();
     QPointer<QTcpSocket> guard(socket);
-    const auto written = [this, guard, ending = script.ending, stallMs = script.stallMs] {
+    const auto written = [this, guard, ending = script.ending, stallMs = script.stallMs, trickle = script.trickle] {
         if (!guard || guard->bytesToWrite() > 0)
             return;
         QObject::disconnect(guard, &QTcpSocket::bytesWritten, this, nullptr);
@@ -69,6 +69,20 @@ void ScriptServer::answer(QTcpSocket *socket, const QByteArray &path)
             };
             connect(guard, &QTcpSocket::bytesWritten, this, more);
             more();
+            break;
+        }
+        case Ending::Trickle: {
+            auto resto = std::make_shared<QByteArrayList>(trickle);
+            auto *reloj = new QTimer(guard);
+            connect(reloj, &QTimer::timeout, guard, [this, guard, resto, reloj] {
+                if (resto->isEmpty()) {
+                    reloj->stop();
+                    guard->disconnectFromHost();
+                    return;
+                }
+                bytesSent += guard->write(resto->takeFirst());
+            });
+            reloj->start(stallMs);
             break;
         }
         case Ending::Stall:
@@ -200,6 +214,11 @@ Script resetMidBody(const QByteArray &contentType)
 Script stall()
 {
     return {QByteArray(), ScriptServer::Ending::Stall, kStallMs};
+}
+
+Script statusThenSilence()
+{
+    return {head200("application/json", 1000), ScriptServer::Ending::Stall};
 }
 
 Script endlessBody(const QByteArray &contentType)

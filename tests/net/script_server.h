@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -19,11 +20,13 @@ public:
         Reset,   // write the bytes, then reset the connection (TCP RST)
         Endless, // write the bytes, then more body for as long as the client reads
         Stall,   // write the bytes, then keep the connection open and silent until finish()
+        Trickle, // write the bytes, then the pieces of `trickle` one every `stallMs`, then close
     };
     struct Script {
         QByteArray bytes;
         Ending ending = Ending::Close;
-        int stallMs = 0; // Stall only: close the connection after this long (0: wait for finish())
+        int stallMs = 0; // Stall: close the connection after this long (0: wait for finish())
+        QByteArrayList trickle;
     };
 
     explicit ScriptServer(QObject *parent = nullptr);
@@ -85,6 +88,7 @@ Script ok(const QByteArray &contentType, const QByteArray &body);
 Script status(int code);
 Script resetMidBody(const QByteArray &contentType = "application/json");
 Script stall(); // silent for kStallMs after the request, then closed without an answer
+Script statusThenSilence(); // a 200 status line and headers, then silent until the server goes away
 Script endlessBody(const QByteArray &contentType = "application/json");
 Script garbage(const QByteArray &contentType = "application/json"); // kGarbageBytes of random bytes
 Script invalidUtf8(); // "application/json; charset=utf-8" with bytes that are not UTF-8

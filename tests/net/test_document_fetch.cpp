@@ -1,6 +1,6 @@
 // The document fetch path against loopback servers: what counts as a whole answer, the size cap of
-// each kind of document, requests never re-sent, no time limit yet a prompt quit, redirect and TLS
-// rules, and the charset rules of the body.
+// each kind of document, requests never re-sent, time limits on silence only and a prompt quit,
+// redirect and TLS rules, and the charset rules of the body.
 #include "app/navigator.h"
 #include "catalog/decodificar.h"
 #include "loopback_server.h"
@@ -10,9 +10,15 @@
 #include "script_server.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QtTest>
+
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +31,45 @@ HttpResponse fetch(const QString &url, qsizetype cap = http::kListCap)
 {
     return QCoro::waitFor(http::get(QUrl(url), cap));
 }
+
+// A loopback port whose queue of connections waiting to be accepted is full: the next connection's
+// opening packet is dropped, so it is never established.
+class ColaLlena {
+public:
+    ColaLlena()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), size) != 0 || ::listen(m_fd, 0) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_relleno.connectToHost(QHostAddress::LocalHost, m_port); // takes the one place in the queue
+        m_listo = m_relleno.waitForConnected(5000);
+    }
+    ~ColaLlena()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool listo() const { return m_listo; }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
+    QTcpSocket m_relleno;
+    bool m_listo = false;
+};
+
+// Short limits for one test, the defaults again after it.
+struct LimitesCortos {
+    explicit LimitesCortos(http::TimeLimits limits) { http::setTimeLimits(limits); }
+    ~LimitesCortos() { http::setTimeLimits({}); }
+};
 
 // Trust (or stop trusting) one certificate as if it were the system's.
 struct TrustedCertificate {
@@ -176,8 +221,79 @@ private slots:
         QTEST(server.requests, "requests");
     }
 
-    // No time limit: a server that answers its status line and then waits keeps the request pending,
-    // and the answer still counts when it comes.
+    // The limits are a minute without data and half a minute to connect.
+    void defaultLimits()
+    {
+        QCOMPARE(http::timeLimits().idle, std::chrono::milliseconds(60'000));
+        QCOMPARE(http::timeLimits().connect, std::chrono::milliseconds(30'000));
+    }
+
+    // Silence ends a transfer as a failure once it lasts the limit; a transfer that keeps receiving
+    // is never ended, however long it takes. Limits injected short: 1 s of silence, 1 s to connect.
+    void timeLimits_data()
+    {
+        QTest::addColumn<ScriptServer::Script>("script");
+        QTest::addColumn<bool>("whole");
+        const QByteArray poco = "[1,2,3,4,5,6,7,8,9]";
+        QByteArrayList bytes;
+        for (const char c : poco)
+            bytes << QByteArray(1, c);
+        // libcurl reports headers a whole line at a time: each line counts as data when it is complete.
+        const QByteArrayList lineas{"Content-Type: application/json\r\n", "X-Relleno: 1\r\n", "X-Relleno: 2\r\n",
+                                    "X-Relleno: 3\r\n", "X-Relleno: 4\r\n", "X-Relleno: 5\r\n",
+                                    "Content-Length: 2\r\n", "\r\n", "[]"};
+        QTest::newRow("status line, then silence") << ScriptServer::Script{head200(kJson, kLista.size()), Ending::Stall}
+                                                   << false;
+        QTest::newRow("silence before the status line") << ScriptServer::Script{{}, Ending::Stall} << false;
+        QTest::newRow("half the body, then silence")
+            << ScriptServer::Script{head200(kJson, kLista.size()) + kLista.left(10), Ending::Stall} << false;
+        QTest::newRow("a byte every 200 ms for 3.8 s: never ended")
+            << ScriptServer::Script{head200(kJson, poco.size()), Ending::Trickle, 200, bytes} << true;
+        QTest::newRow("a header line every 400 ms for 3.6 s: never ended")
+            << ScriptServer::Script{"HTTP/1.1 200 OK\r\n", Ending::Trickle, 400, lineas} << true;
+    }
+
+    void timeLimits()
+    {
+        QFETCH(ScriptServer::Script, script);
+        QFETCH(bool, whole);
+        const LimitesCortos limites({std::chrono::milliseconds(1000), std::chrono::milliseconds(1000)});
+        ScriptServer server;
+        QVERIFY(server.listen());
+        server.route("/doc", script);
+        QElapsedTimer reloj;
+        reloj.start();
+        auto request = http::get(QUrl(server.origin() + "/doc"));
+        QTRY_VERIFY_WITH_TIMEOUT(request.isReady(), 15000);
+        const qint64 ms = reloj.elapsed();
+        qInfo("ended after %lld ms", ms);
+        const HttpResponse response = QCoro::waitFor(request);
+        QCOMPARE(response.statusArrived, whole);
+        if (!whole) {
+            QVERIFY2(ms >= 950, "ended before the silence lasted the limit");
+            QVERIFY(response.body.isEmpty());
+            QVERIFY(!response.error.isEmpty());
+        }
+        QCOMPARE(server.requests, 1);
+    }
+
+    // A connection that is not established within its limit fails too.
+    void connectionNotEstablished()
+    {
+        const LimitesCortos limites({std::chrono::milliseconds(1000), std::chrono::milliseconds(60'000)});
+        ColaLlena cola;
+        QVERIFY(cola.listo());
+        QElapsedTimer reloj;
+        reloj.start();
+        auto request = http::get(QUrl(cola.origin() + "/doc"));
+        QTRY_VERIFY_WITH_TIMEOUT(request.isReady(), 15000);
+        qInfo("ended after %lld ms", reloj.elapsed());
+        QVERIFY(reloj.elapsed() >= 950);
+        QVERIFY(!QCoro::waitFor(request).statusArrived);
+    }
+
+    // Within the limit, a server that answers its status line and then waits keeps the request
+    // pending, and the answer still counts when it comes.
     void statusThenStall()
     {
         ScriptServer server;
@@ -308,6 +424,16 @@ private slots:
         QTest::newRow("UTF-16LE") << QByteArray("application/json; charset=utf-16le") << QByteArray("P\0\xfa\0", 4) << true
                                   << QByteArray("P\xc3\xba");
         QTest::newRow("empty body") << kJson << QByteArray() << true << QByteArray();
+        // A UTF-8 byte order mark (PHP endpoints commonly send one) is dropped, and means UTF-8 whatever
+        // the label says.
+        const QByteArray bom = "\xEF\xBB\xBF";
+        QTest::newRow("byte order mark, JSON") << kJson << bom + "[1]" << true << QByteArray("[1]");
+        QTest::newRow("byte order mark, charset utf-8") << QByteArray("text/html; charset=UTF-8") << bom + peruUtf8 << true
+                                                        << peruUtf8;
+        QTest::newRow("byte order mark, no charset") << QByteArray("text/html") << bom + peruUtf8 << true << peruUtf8;
+        QTest::newRow("byte order mark, then invalid UTF-8") << kJson << bom + peruLatin1 << false << QByteArray();
+        QTest::newRow("byte order mark alone") << kJson << bom << true << QByteArray();
+        QTest::newRow("byte order mark inside is kept") << kJson << "[\"" + bom + "\"]" << true << "[\"" + bom + "\"]";
     }
 
     void charsets()

@@ -6,9 +6,15 @@
 #include "screens/series_detail_screen.h"
 #include "settings/favoritos.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -41,7 +47,22 @@ QStringList listaGuardada()
     return lista ? *lista : QStringList{QStringLiteral("<unreadable>")};
 }
 
-const QByteArray kDanado = "[General\nfavoritos_v1=pelicula_1, serie_2\n";
+QString rutaCandado() { return rutaStore() + QStringLiteral(".favoritos.lock"); }
+
+// Files that are not what the app writes, most of which Qt's own reader accepts.
+QByteArray bytesAlAzar()
+{
+    QByteArray bytes(600, Qt::Uninitialized);
+    QRandomGenerator generador(18);
+    generador.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    return bytes;
+}
+
+QByteArray enUtf16(const QString &texto)
+{
+    QStringEncoder codificador(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    return codificador(texto);
+}
 
 } // namespace
 
@@ -139,26 +160,100 @@ private slots:
         QTEST(listaGuardada(), "lista");
     }
 
-    // A damaged store: the star stays outlined, a toggle changes nothing, the file is not rewritten.
+    // A store that is not exactly what the app writes cannot be read: the star stays outlined, a
+    // toggle changes nothing, the file is not rewritten, and one line says so.
+    void almacenDanado_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::newRow("group header cut short") << QByteArray("[General\nfavoritos_v1=pelicula_1, serie_2\n");
+        QTest::newRow("unterminated quote") << QByteArray("[General]\nfavoritos_v1=\"pelicula_1, serie_2\n");
+        static const char nul[] = "[General]\nfavoritos_v1=pelicula_1, \0\0\0serie_2\n";
+        QTest::newRow("NUL bytes") << QByteArray(nul, sizeof nul - 1);
+        QTest::newRow("random bytes") << bytesAlAzar();
+        QTest::newRow("UTF-16") << enUtf16(QStringLiteral("[General]\nfavoritos_v1=pelicula_1, serie_2\n"));
+    }
     void almacenDanado()
     {
-        escribirStore(kDanado);
+        QFETCH(QByteArray, contenido);
+        escribirStore(contenido);
         // Read once with QSettings itself, as start-up does: its cached copy then looks fine.
-        QCOMPARE(platform::preferencesStore()->status(), QSettings::FormatError);
-        QCOMPARE(platform::preferencesStore()->status(), QSettings::NoError);
+        (void)platform::preferencesStore()->status();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("favourites store .* cannot be read")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("favourites store .* cannot be read")));
 
         DetalleConFavoritoState *estado = nullptr;
         auto navegador = abrir("{'id': 1}", false, 2, &estado);
         QVERIFY(!estado->esFavorito());
         navegador = abrir("{'id': 7}", true, 1, &estado);
         QVERIFY(!estado->esFavorito());
-        QCOMPARE(leerStore(), kDanado);
+        QCOMPARE(leerStore(), contenido);
         QVERIFY(!favoritos::lista().result());
 
         // Once the file is readable again, the next request uses it.
         escribirStore("[General]\nfavoritos_v1=pelicula_1\n");
         navegador = abrir("{'id': 1}", false, 0, &estado);
         QVERIFY(estado->esFavorito());
+    }
+
+    // Quitting with toggles queued behind another copy's lock ends within 2 s: the toggles not started
+    // are dropped (one line says so) and the store is left whole; a session's SIGTERM, SIGINT or
+    // SIGHUP quits the same way as closing the window, with a normal exit.
+    void salirConCambiosEnCola_data()
+    {
+        QTest::addColumn<int>("senal"); // 0: the window is closed
+        QTest::addColumn<bool>("candadoAjeno");
+        QTest::addColumn<int>("cambios");
+        QTest::newRow("window closed, lock held by another copy") << 0 << true << 5;
+        QTest::newRow("SIGTERM, lock held by another copy") << int(SIGTERM) << true << 5;
+        QTest::newRow("SIGINT, lock held by another copy") << int(SIGINT) << true << 5;
+        QTest::newRow("SIGHUP, lock held by another copy") << int(SIGHUP) << true << 5;
+        QTest::newRow("window closed, 300 toggles under way") << 0 << false << 300;
+        QTest::newRow("SIGTERM, 300 toggles under way") << int(SIGTERM) << false << 300;
+    }
+    void salirConCambiosEnCola()
+    {
+        QFETCH(int, senal);
+        QFETCH(bool, candadoAjeno);
+        QFETCH(int, cambios);
+        escribirStore("[General]\nfavoritos_v1=serie_1\n");
+        const QByteArray antes = leerStore();
+        QLockFile candado(rutaCandado());
+        if (candadoAjeno)
+            QVERIFY(candado.tryLock(0));
+
+        QProcess copia;
+        copia.start(QStringLiteral(FAVORITOS_CONMUTADOR),
+                    {"salir", QString::number(cambios), senal ? QStringLiteral("senal") : QStringLiteral("ventana")});
+        QVERIFY(copia.waitForStarted());
+        QByteArray salida;
+        QTRY_VERIFY_WITH_TIMEOUT((salida += copia.readAllStandardOutput()).contains("en cola"), 10000);
+        QElapsedTimer reloj;
+        reloj.start();
+        if (senal)
+            QCOMPARE(::kill(pid_t(copia.processId()), senal), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(copia.state() == QProcess::NotRunning, 60000);
+        qInfo("ended %lld ms after the request to quit", reloj.elapsed());
+        // The aim is 2 s (the figure above); the bound leaves room for a busy machine and still
+        // catches a queue worked off behind the lock (10 s a toggle).
+        QVERIFY2(reloj.elapsed() < 5000, "the copy took more than 5 s to quit");
+        QCOMPARE(copia.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copia.exitCode(), 0);
+
+        const QList<QByteArray> lineas = copia.readAllStandardError().split('\n');
+        const qsizetype avisos = std::count_if(lineas.begin(), lineas.end(), [](const QByteArray &l) { return l.contains("dropped"); });
+        if (candadoAjeno) {
+            QCOMPARE(avisos, 1);
+            QCOMPARE(leerStore(), antes);
+            return;
+        }
+        QVERIFY(avisos <= 1);
+        // Whole: it reads, and holds the marks of the toggles that ran, in order.
+        const std::optional<QStringList> lista = favoritos::lista().result();
+        QVERIFY(lista);
+        QVERIFY(!lista->isEmpty() && lista->first() == QLatin1String("serie_1"));
+        for (qsizetype i = 1; i < lista->size(); ++i)
+            QCOMPARE(lista->at(i), QStringLiteral("pelicula_%1").arg(i - 1));
+        qInfo("%lld of %d toggles landed before the quit", qlonglong(lista->size() - 1), cambios);
     }
 
     // A screen closed before its toggle completes shows nothing, but the toggle still lands.
