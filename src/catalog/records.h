@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/json_value.h"
+#include "catalog/texto_pantalla.h"
 
 #include <QString>
 
@@ -15,6 +16,9 @@ namespace registro {
 // Text of a field: a string as it is, a number or boolean in its text form, the default when the
 // key is absent or null. Arrays and objects are outside the format and also give the default.
 QString texto(const Registro &record, std::string_view key, const QString &porDefecto = {});
+// texto() as a place on screen shows it: cut to `maximo` (textopantalla), converting only that part.
+QString textoMostrado(const Registro &record, std::string_view key, const QString &porDefecto = {},
+                      qsizetype maximo = textopantalla::kEtiqueta);
 
 // Stream URL of a movie or an episode: "stream" when present (even empty), else "url", else "".
 QString urlDeStream(const Registro &record);
