@@ -22,7 +22,8 @@ namespace {
 
 constexpr qint64 kMB = qint64(1) << 20;
 constexpr qint64 kLargo = 50 * kMB;
-// What showing one endless name may cost beyond the same list with a short name.
+// What showing one endless name may cost beyond the same list with a short name: in memory, and in
+// the longest gap between frames (the short list's own gap is what the machine's load gives).
 constexpr qint64 kTechoMemoria = 100 * kMB;
 constexpr qint64 kHuecoMaximoMs = 100;
 
@@ -213,7 +214,7 @@ private slots:
         QVERIFY2(largo.huecoMs >= 0, "the list with a 50 MB name did not show");
         qInfo("short name: longest gap %lld ms, memory peak +%lld MB; 50 MB name: longest gap %lld ms, memory peak +%lld MB",
               corto.huecoMs, corto.memoria / kMB, largo.huecoMs, largo.memoria / kMB);
-        QVERIFY2(largo.huecoMs < kHuecoMaximoMs,
+        QVERIFY2(largo.huecoMs < corto.huecoMs + kHuecoMaximoMs,
                  qPrintable(QStringLiteral("the window drew no frame for %1 ms while showing the list").arg(largo.huecoMs)));
         QVERIFY2(largo.memoria - corto.memoria < kTechoMemoria,
                  qPrintable(QStringLiteral("showing the list took %1 MB more than with a short name")
