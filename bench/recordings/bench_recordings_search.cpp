@@ -193,7 +193,7 @@ QCoro::Task<int> correr()
                                                QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
                                                QStringLiteral("--directory"), carpeta.path()});
     QString origen;
-    for (int i = 0; i < 100 && origen.isEmpty(); ++i) {
+    for (int i = 0; i < 600 && origen.isEmpty(); ++i) { // Python can take a while to start on a busy machine
         servidor.waitForReadyRead(100);
         const QByteArray salida = servidor.readAll();
         const qsizetype at = salida.indexOf("(http://");

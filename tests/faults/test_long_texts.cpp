@@ -135,6 +135,8 @@ class TestLongTexts : public QObject {
             connect(canales->canalesFiltrados(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { vigilar(); });
             if (!QTest::qWaitFor([&] { return !canales->cargando(); }, 60000))
                 return {-1, -1};
+            if (!m_vigia)
+                qWarning("the channel list was not loaded: \"%s\"", qPrintable(canales->mensajeError()));
             break;
         }
         case Lista::Categorias:
