@@ -10,13 +10,22 @@
 //
 //   bench_playback [--rounds N] [--seconds S] [--cpu-rounds N] [--stream URL] [--app-program PATH]
 // Without --stream it generates a 60 s 1280x720 HLS stream and serves it on loopback.
-// Internal child mode: bench_playback --app URL (the app's title player in its window).
+//
+//   bench_playback --live-memory [--minutes M] [--every S] [--size WxH] [--kbps K] [--app-program PATH]
+// Live memory: one live channel of the demo service (a looping stream, small in picture, 160x90 at
+// 10 frames/s, but 1000 kbit/s so the demuxer cache fills within minutes) played side by side by the
+// app's live player and by mpv with the app's cache options, printing the resident memory of both
+// every S seconds (default 60) for M minutes (default 60).
+//
+// Internal child modes: bench_playback --app URL (the app's title player in its window),
+// bench_playback --app-live URL (the app's live player).
 #include "app/navigator.h"
 #include "app/velorix_app.h"
 #include "playback/media_player.h"
 #include "playback/mpv_config.h"
 #include "playback/mpv_library.h"
 #include "playback/video_controller.h"
+#include "screens/live_player_screen.h"
 #include "screens/movie_player_screen.h"
 
 #include <QCoreApplication>
@@ -108,6 +117,50 @@ int ejecutarApp(int argc, char *argv[], const QString &url)
     return app.exec();
 }
 
+// ---- child: the app's live player ----------------------------------------------------------
+
+int64_t nodoEntero(const mpv_node &mapa, const char *clave)
+{
+    if (mapa.format != MPV_FORMAT_NODE_MAP)
+        return -1;
+    for (int i = 0; i < mapa.u.list->num; ++i)
+        if (qstrcmp(mapa.u.list->keys[i], clave) == 0 && mapa.u.list->values[i].format == MPV_FORMAT_INT64)
+            return mapa.u.list->values[i].u.int64;
+    return -1;
+}
+
+int ejecutarAppEnVivo(int argc, char *argv[], const QString &url)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    if (!mpvlib::initialize())
+        return 1;
+    mpvconfig::setExtraProperties({{"ao", "null"}});
+    registerQmlTypes();
+    Navigator navigator;
+    QQmlApplicationEngine engine;
+    if (!loadApplicationWindow(engine, navigator))
+        return 1;
+    auto state = std::make_unique<LivePlayerScreenState>(LivePlayerScreen{url, QStringLiteral("Benchmark")});
+    MediaPlayer *player = state->player();
+    // What the demuxer holds, so a rise in memory can be told apart from the cache filling up.
+    QTimer informe;
+    QObject::connect(&informe, &QTimer::timeout, [player] {
+        mpv_node nodo{};
+        int64_t total = -1, adelante = -1;
+        if (mpvlib::api().mpv_get_property(player->handle()->handle(), "demuxer-cache-state", MPV_FORMAT_NODE, &nodo) >= 0) {
+            total = nodoEntero(nodo, "total-bytes");
+            adelante = nodoEntero(nodo, "fw-bytes");
+            mpvlib::api().mpv_free_node_contents(&nodo);
+        }
+        QTextStream(stdout) << "CACHE " << total << ' ' << adelante << Qt::endl;
+    });
+    informe.start(5000);
+    navigator.push(std::move(state));
+    return app.exec();
+}
+
 // ---- parent -------------------------------------------------------------------------------
 
 struct Muestra {
@@ -137,6 +190,17 @@ qint64 picoDe(qint64 pid)
         return 0;
     for (const QByteArray &linea : f.readAll().split('\n'))
         if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+qint64 rssDe(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmRSS:"))
             return linea.mid(6).trimmed().split(' ').first().toLongLong();
     return 0;
 }
@@ -231,17 +295,175 @@ double mediana(QList<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// mpv gets the app's cache and demuxer settings, so both may hold the same amount of stream.
+QStringList opcionesCacheMpv()
+{
+    QStringList r;
+    for (const auto &setting : mpvconfig::properties()) {
+        const QByteArray nombre(setting.name);
+        if (nombre.startsWith("cache") || nombre.startsWith("demuxer-"))
+            r << QStringLiteral("--%1=%2").arg(QLatin1String(nombre), QString::fromUtf8(setting.value));
+    }
+    return r;
+}
+
+// Least-squares slope of (minute, MiB) points, in MiB per minute.
+double pendiente(const QList<std::pair<double, double>> &puntos)
+{
+    const double n = puntos.size();
+    if (n < 2)
+        return 0;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto &[x, y] : puntos) {
+        sx += x; sy += y; sxx += x * x; sxy += x * y;
+    }
+    const double d = n * sxx - sx * sx;
+    return d > 0 ? (n * sxy - sx * sy) / d : 0;
+}
+
+int medirMemoriaEnVivo(const QStringList &args, QTextStream &out)
+{
+    auto opcion = [&](const char *nombre, const QString &defecto) {
+        const qsizetype i = args.indexOf(QLatin1String(nombre));
+        return i > 0 && i + 1 < args.size() ? args[i + 1] : defecto;
+    };
+    const double minutos = opcion("--minutes", QStringLiteral("60")).toDouble();
+    const int cada = std::max(1, opcion("--every", QStringLiteral("60")).toInt());
+    const QString tamano = opcion("--size", QStringLiteral("160x90"));
+    const QString kbps = opcion("--kbps", QStringLiteral("1000")) + QLatin1Char('k');
+
+    // The demo service's live playlist slides over its data folder's media/hls clip in a loop.
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("media/hls"));
+    out << "generating a 30 s " << tamano << " " << kbps << "bit/s HLS clip for the live channel..." << Qt::endl;
+    const int rc = QProcess::execute(QStringLiteral("ffmpeg"), {
+        "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
+        "-f", "lavfi", "-i", QStringLiteral("testsrc2=size=%1:rate=10:duration=30").arg(tamano),
+        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=30",
+        // Constant bitrate (x264 pads with filler): the cache fills at the stream's rate, not the picture's.
+        "-c:v", "libx264", "-preset", "ultrafast", "-b:v", kbps, "-minrate", kbps, "-maxrate", kbps, "-bufsize", kbps,
+        "-x264-params", "nal-hrd=cbr", "-pix_fmt", "yuv420p",
+        "-g", "10", "-keyint_min", "10", "-sc_threshold", "0", "-c:a", "aac", "-b:a", "32k",
+        "-f", "hls", "-hls_time", "2", "-hls_playlist_type", "vod",
+        "-hls_segment_filename", dir.filePath("media/hls/seg%03d.ts"), dir.filePath("media/hls/index.m3u8")});
+    if (rc != 0) {
+        out << "ffmpeg failed" << Qt::endl;
+        return 1;
+    }
+    QProcess servidor;
+    servidor.start(QStringLiteral("python3"), {QStringLiteral(VELORIX_SOURCE_DIR "/demo/server.py"), "--port", "0",
+                                                "--data", dir.path(), "--recordings-port", "-1", "--exit-with-stdin"});
+    // A busy machine can take a while to start Python.
+    QByteArray listo;
+    QElapsedTimer arranque;
+    arranque.start();
+    while (!listo.contains('\n') && arranque.elapsed() < 120000) {
+        servidor.waitForReadyRead(1000);
+        listo += servidor.readAllStandardOutput();
+    }
+    static const QRegularExpression origen(QStringLiteral("READY (\\S+)"));
+    const auto m = origen.match(QString::fromUtf8(listo));
+    if (!m.hasMatch()) {
+        out << "demo service did not start" << Qt::endl;
+        return 1;
+    }
+    const QString url = m.captured(1) + QStringLiteral("/media/live/1/index.m3u8");
+    out << "live channel: " << url << Qt::endl;
+
+    QProcess app;
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(opcion("--app-program", QCoreApplication::applicationFilePath()), {QStringLiteral("--app-live"), url});
+    QProcess mpv;
+    mpv.setStandardOutputFile(QProcess::nullDevice());
+    mpv.setStandardErrorFile(QProcess::nullDevice());
+    const QStringList argsMpv = QStringList{"--no-config", "--vo=gpu", "--gpu-context=x11egl", "--gpu-sw", "--hwdec=auto",
+                                            "--ao=null", "--geometry=640x360", "--keep-open=yes"}
+                                + opcionesCacheMpv() + QStringList{url};
+    out << "mpv " << argsMpv.join(QLatin1Char(' ')) << Qt::endl;
+    mpv.start(QStringLiteral("mpv"), argsMpv);
+    if (!app.waitForStarted(5000) || !mpv.waitForStarted(5000)) {
+        out << "a player did not start" << Qt::endl;
+        return 1;
+    }
+
+    out << QStringLiteral("%1 min, resident memory every %2 s (MiB); app cache = demuxer bytes held / ahead")
+               .arg(minutos).arg(cada) << Qt::endl;
+    QList<std::pair<double, double>> puntosApp, puntosMpv;
+    static const QRegularExpression cache(QStringLiteral("CACHE (-?\\d+) (-?\\d+)"));
+    QString ultimaCache = QStringLiteral("-");
+    QElapsedTimer reloj;
+    reloj.start();
+    qint64 siguiente = 0;
+    while (reloj.elapsed() <= qint64(minutos * 60000)) {
+        app.waitForReadyRead(500);
+        auto it = cache.globalMatch(QString::fromUtf8(app.readAll()));
+        while (it.hasNext()) {
+            const auto c = it.next();
+            ultimaCache = QStringLiteral("%1 / %2").arg(c.captured(1).toLongLong() / 1048576.0, 0, 'f', 1)
+                              .arg(c.captured(2).toLongLong() / 1048576.0, 0, 'f', 1);
+        }
+        if (app.state() == QProcess::NotRunning || mpv.state() == QProcess::NotRunning) {
+            out << "a player ended early (app " << app.state() << ", mpv " << mpv.state() << ")" << Qt::endl;
+            break;
+        }
+        if (reloj.elapsed() < siguiente)
+            continue;
+        siguiente += cada * 1000;
+        const double minuto = reloj.elapsed() / 60000.0;
+        const double rssApp = rssDe(app.processId()) / 1024.0, rssMpv = rssDe(mpv.processId()) / 1024.0;
+        puntosApp.append(std::make_pair(minuto, rssApp));
+        puntosMpv.append(std::make_pair(minuto, rssMpv));
+        out << QStringLiteral("%1 min: app %2 MiB (cache %3), mpv %4 MiB")
+                   .arg(minuto, 5, 'f', 1).arg(rssApp, 0, 'f', 1).arg(ultimaCache).arg(rssMpv, 0, 'f', 1) << Qt::endl;
+    }
+
+    // The first minutes fill the cache; the level is read from the second half of the run.
+    auto segundaMitad = [](const QList<std::pair<double, double>> &v) { return v.mid(v.size() / 2); };
+    auto maximo = [](const QList<std::pair<double, double>> &v) {
+        double r = 0;
+        for (const auto &p : v) r = std::max(r, p.second);
+        return r;
+    };
+    out << Qt::endl << "== results ==" << Qt::endl;
+    if (!puntosApp.isEmpty()) {
+        out << QStringLiteral("app: %1 MiB at %2 min, %3 MiB at the end, highest %4 MiB; second half %5 MiB/min")
+                   .arg(puntosApp.value(std::min<qsizetype>(5, puntosApp.size() - 1)).second, 0, 'f', 1)
+                   .arg(puntosApp.value(std::min<qsizetype>(5, puntosApp.size() - 1)).first, 0, 'f', 1)
+                   .arg(puntosApp.last().second, 0, 'f', 1).arg(maximo(puntosApp), 0, 'f', 1)
+                   .arg(pendiente(segundaMitad(puntosApp)), 0, 'f', 3) << Qt::endl;
+        out << QStringLiteral("mpv: %1 MiB at %2 min, %3 MiB at the end, highest %4 MiB; second half %5 MiB/min")
+                   .arg(puntosMpv.value(std::min<qsizetype>(5, puntosMpv.size() - 1)).second, 0, 'f', 1)
+                   .arg(puntosMpv.value(std::min<qsizetype>(5, puntosMpv.size() - 1)).first, 0, 'f', 1)
+                   .arg(puntosMpv.last().second, 0, 'f', 1).arg(maximo(puntosMpv), 0, 'f', 1)
+                   .arg(pendiente(segundaMitad(puntosMpv)), 0, 'f', 3) << Qt::endl;
+    }
+    for (QProcess *p : {&app, &mpv}) {
+        p->terminate();
+        if (!p->waitForFinished(3000))
+            p->kill();
+        p->waitForFinished(3000);
+    }
+    servidor.closeWriteChannel();
+    servidor.waitForFinished(5000);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    for (int i = 1; i + 1 < argc; ++i)
+    for (int i = 1; i + 1 < argc; ++i) {
         if (QByteArray(argv[i]) == "--app")
             return ejecutarApp(argc, argv, QString::fromUtf8(argv[i + 1]));
+        if (QByteArray(argv[i]) == "--app-live")
+            return ejecutarAppEnVivo(argc, argv, QString::fromUtf8(argv[i + 1]));
+    }
 
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
+    if (args.contains(QStringLiteral("--live-memory")))
+        return medirMemoriaEnVivo(args, out);
     auto opcion = [&](const char *nombre, const QString &defecto) {
         const qsizetype i = args.indexOf(QLatin1String(nombre));
         return i > 0 && i + 1 < args.size() ? args[i + 1] : defecto;
@@ -285,13 +507,7 @@ int main(int argc, char *argv[])
     const QStringList argsApp{QStringLiteral("--app"), url};
     QStringList argsMpv{"--no-config", "--msg-time", "-v", "--vo=gpu", "--gpu-context=x11egl", "--gpu-sw",
                         "--hwdec=auto", "--ao=null", "--geometry=1280x720", "--keep-open=yes"};
-    // The app's cache settings, so both hold the same amount of stream in memory.
-    for (const auto &setting : mpvconfig::properties()) {
-        const QByteArray nombre(setting.name);
-        if (nombre.startsWith("cache") || nombre.startsWith("demuxer-max"))
-            argsMpv << QStringLiteral("--%1=%2").arg(QLatin1String(nombre), QString::fromUtf8(setting.value));
-    }
-    argsMpv << url;
+    argsMpv << opcionesCacheMpv() << url;
     out << "mpv " << argsMpv.join(QLatin1Char(' ')) << Qt::endl;
 
     QList<double> app1, mpv1;

@@ -83,6 +83,13 @@ Mes Mes::siguiente() const
     return de(primerDia().addMonths(1));
 }
 
+ModeloCapitulos::ModeloCapitulos(QStringList lista) : m_lista(std::move(lista))
+{
+    m_enMinusculas.reserve(m_lista.size());
+    for (const QString &identificador : std::as_const(m_lista))
+        m_enMinusculas << identificador.toLower();
+}
+
 QStringList ModeloCapitulos::normalizar(const JsonValue &capitulos)
 {
     QStringList lista;
@@ -118,9 +125,9 @@ QStringList ModeloCapitulos::filtrar(const QString &consulta) const
 {
     const QString buscada = consulta.toLower();
     QStringList resultados;
-    for (const QString &identificador : m_lista)
-        if (identificador.toLower().contains(buscada))
-            resultados << identificador;
+    for (qsizetype i = 0; i < m_lista.size(); ++i)
+        if (m_enMinusculas[i].contains(buscada))
+            resultados << m_lista[i];
     return resultados;
 }
 

@@ -47,9 +47,11 @@ public:
     // array. Strings stay as they are, other values take their JSON text form.
     static QStringList normalizar(const JsonValue &capitulos);
 
-    explicit ModeloCapitulos(QStringList lista = {}) : m_lista(std::move(lista)) {}
+    explicit ModeloCapitulos(QStringList lista = {});
 
     const QStringList &lista() const { return m_lista; }
+    // The identifiers lower-cased, in the same order.
+    const QStringList &enMinusculas() const { return m_enMinusculas; }
 
     // The month of the largest date value, at midnight on its 1st (months 0 and 13 carry into the
     // year); `ahora` when no identifier is dated, or the largest value has fewer than six digits.
@@ -63,6 +65,8 @@ public:
 
 private:
     QStringList m_lista;
+    // Lower-cased once, so a search is one pass of substring tests.
+    QStringList m_enMinusculas;
 };
 
 } // namespace capitulos

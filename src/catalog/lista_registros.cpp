@@ -32,7 +32,7 @@ QVariant ListaRegistros::data(const QModelIndex &index, int role) const
     switch (role) {
     case NombreRol:
         // The tile label comes from one key chosen by the list; the other one is never read.
-        return registro::texto(record, m_esSerie ? "nombre" : "titulo");
+        return registro::textoMostrado(record, m_esSerie ? "nombre" : "titulo");
     case PosterRol: {
         // Only a string is an image URL; anything else shows the broken-image placeholder.
         const JsonValue poster = record["poster"];

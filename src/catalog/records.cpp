@@ -23,6 +23,14 @@ QString texto(const Registro &record, std::string_view key, const QString &porDe
     return value.isString() ? value.toString() : value.textForm();
 }
 
+QString textoMostrado(const Registro &record, std::string_view key, const QString &porDefecto, qsizetype maximo)
+{
+    const JsonValue value = record[key];
+    if (value.isString())
+        return textopantalla::recortado(value.utf8(), maximo);
+    return textopantalla::recortado(texto(record, key, porDefecto), maximo);
+}
+
 QString urlDeStream(const Registro &record)
 {
     if (tieneTexto(record, "stream"))

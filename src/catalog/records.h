@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/json_value.h"
+#include "catalog/texto_pantalla.h"
 
 #include <QString>
 
@@ -20,6 +21,9 @@ bool tieneTexto(const Registro &record, std::string_view key);
 // Text of a field: a string as it is, a number or boolean in its text form, the default when the
 // key is missing.
 QString texto(const Registro &record, std::string_view key, const QString &porDefecto = {});
+// texto() as a place on screen shows it: cut to `maximo` (textopantalla), converting only that part.
+QString textoMostrado(const Registro &record, std::string_view key, const QString &porDefecto = {},
+                      qsizetype maximo = textopantalla::kEtiqueta);
 
 // Stream URL of a movie or an episode: "stream" when present (even empty), else "url", else "".
 QString urlDeStream(const Registro &record);

@@ -16,7 +16,7 @@ QUrl LivePlayerScreenState::vista() const
 
 QString LivePlayerScreenState::textoPie() const
 {
-    return QStringLiteral("TRANSMISIÓN EN DIRECTO: ") + m_screen.nombreCanal.toUpper();
+    return QStringLiteral("TRANSMISIÓN EN DIRECTO: ") + nombreCanal().toUpper();
 }
 
 void LivePlayerScreenState::alMostrar()

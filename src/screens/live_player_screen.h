@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/texto_pantalla.h"
 #include "screens/player_screen_base.h"
 
 #include <QCoroTask>
@@ -23,7 +24,7 @@ public:
 
     QUrl vista() const override;
     QString urlCanal() const { return m_screen.urlCanal; }
-    QString nombreCanal() const { return m_screen.nombreCanal; }
+    QString nombreCanal() const { return textopantalla::recortado(m_screen.nombreCanal); }
     // The footer band's text: "TRANSMISIÓN EN DIRECTO: " and the name upper-cased.
     QString textoPie() const;
 

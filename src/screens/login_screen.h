@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screen_state.h"
+#include "catalog/texto_pantalla.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -25,7 +26,7 @@ public:
     QString controladorClave() const { return m_clave; }
     void setControladorClave(const QString &text);
     bool cargando() const { return m_cargando; }
-    QString mensajeError() const { return m_mensajeError; }
+    QString mensajeError() const { return textopantalla::recortado(m_mensajeError); }
     QString logoUrl() const;
 
     // One sign-in attempt; ends when the attempt has ended.

@@ -4,6 +4,7 @@
 #include "app/screen_state.h"
 #include "catalog/correccion_url.h"
 #include "catalog/lista_registros.h"
+#include "catalog/texto_pantalla.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -41,14 +42,14 @@ public:
 
     QUrl vista() const override;
 
-    QString nombreUsuario() const { return m_screen.nombreUsuario; }
+    QString nombreUsuario() const { return textopantalla::recortado(m_screen.nombreUsuario); }
     int vistaSeleccionada() const { return m_vistaSeleccionada; }
     bool cargando() const { return m_cargando; }
     ListaRegistros *peliculas() const { return m_peliculas; }
     ListaRegistros *series() const { return m_series; }
     QString origenActual() const { return m_origenes->actual; }
-    QString tituloBanner() const { return m_tituloBanner; }
-    QString subtituloBanner() const { return m_subtituloBanner; }
+    QString tituloBanner() const { return textopantalla::recortado(m_tituloBanner); }
+    QString subtituloBanner() const { return textopantalla::recortado(m_subtituloBanner); }
     QString urlBanner() const { return m_urlBanner; }
     QString logoUrl() const;
     ScreenState *vistaEmbebida() const { return m_vistaEmbebida; }

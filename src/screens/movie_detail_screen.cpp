@@ -17,12 +17,12 @@ QUrl MovieDetailScreenState::vista() const
 
 QString MovieDetailScreenState::titulo() const
 {
-    return registro::texto(m_screen.pelicula, "titulo", QStringLiteral("Película"));
+    return registro::textoMostrado(m_screen.pelicula, "titulo", QStringLiteral("Película"));
 }
 
 QString MovieDetailScreenState::encabezado() const
 {
-    return registro::texto(m_screen.pelicula, "titulo");
+    return registro::textoMostrado(m_screen.pelicula, "titulo");
 }
 
 QString MovieDetailScreenState::poster() const
@@ -34,15 +34,16 @@ QString MovieDetailScreenState::lineaGenero() const
 {
     if (!registro::tieneTexto(m_screen.pelicula, "genero_principal"))
         return {};
-    QString linea = registro::texto(m_screen.pelicula, "genero_principal") + QLatin1Char(' ');
+    QString linea = registro::textoMostrado(m_screen.pelicula, "genero_principal") + QLatin1Char(' ');
     if (registro::tieneTexto(m_screen.pelicula, "anio"))
-        linea += QStringLiteral("• ") + registro::texto(m_screen.pelicula, "anio");
+        linea += QStringLiteral("• ") + registro::textoMostrado(m_screen.pelicula, "anio");
     return linea;
 }
 
 QString MovieDetailScreenState::sinopsis() const
 {
-    return registro::texto(m_screen.pelicula, "descripcion", QStringLiteral("Sin descripción disponible."));
+    return registro::textoMostrado(m_screen.pelicula, "descripcion", QStringLiteral("Sin descripción disponible."),
+                                  textopantalla::kParrafo);
 }
 
 QString MovieDetailScreenState::urlReproduccion() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/texto_pantalla.h"
 #include "screens/player_screen_base.h"
 
 #include <QCoroTask>
@@ -29,7 +30,7 @@ public:
 
     QUrl vista() const override;
     QString urlVideo() const { return m_screen.urlVideo; }
-    QString tituloVideo() const { return m_screen.tituloVideo; }
+    QString tituloVideo() const { return textopantalla::recortado(m_screen.tituloVideo); }
 
     // Opens urlVideo with the browser User-Agent and plays it; failures only go to the log.
     QCoro::Task<> _iniciarReproduccion();

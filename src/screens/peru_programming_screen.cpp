@@ -10,7 +10,10 @@
 const QString PeruProgrammingScreenState::kTextoFallo =
     QStringLiteral("No se pudieron cargar las categorías de grabaciones.");
 
-PeruProgrammingScreenState::PeruProgrammingScreenState(PeruProgrammingScreen, QObject *parent) : ScreenState(parent) {}
+PeruProgrammingScreenState::PeruProgrammingScreenState(PeruProgrammingScreen, QObject *parent)
+    : ScreenState(parent), m_programasFiltrados(new ListaClaves("clave", this))
+{
+}
 
 QUrl PeruProgrammingScreenState::vista() const
 {
@@ -65,12 +68,23 @@ void PeruProgrammingScreenState::_seleccionarGenero(const QString &nombre)
     if (!elegida.isObject())
         return;
     QStringList claves;
-    for (const auto &[clave, valor] : elegida.members())
+    m_programas.clear();
+    m_indicePorClave.clear();
+    for (const auto &[clave, valor] : elegida.members()) {
         claves << clave;
+        m_indicePorClave.insert(clave, qsizetype(m_programas.size())); // keeps the first
+        m_programas.push_back(valor);
+    }
     m_categoriaSeleccionada = nombre;
-    m_programasCategoria = elegida;
     m_clavesProgramas = claves;
-    m_clavesFiltradas = claves;
+    // Titles are lower-cased at the category's first search, not when it opens.
+    m_programasFiltrados->cargar(claves, [this] {
+        QStringList titulos;
+        titulos.reserve(m_clavesProgramas.size());
+        for (const QString &clave : std::as_const(m_clavesProgramas))
+            titulos << programa(clave)["titulo"].toString().toLower();
+        return titulos;
+    });
     m_busquedaProgramas.clear();
     m_nivel = Programas;
     emit nivelChanged();
@@ -81,12 +95,7 @@ void PeruProgrammingScreenState::_seleccionarGenero(const QString &nombre)
 void PeruProgrammingScreenState::_filtrarProgramas(const QString &consulta)
 {
     m_busquedaProgramas = consulta;
-    const QString buscada = consulta.toLower();
-    QStringList filtradas;
-    for (const QString &clave : m_clavesProgramas)
-        if (tituloPrograma(clave).toLower().contains(buscada))
-            filtradas << clave;
-    m_clavesFiltradas = filtradas;
+    m_programasFiltrados->filtrar(consulta);
     emit busquedaProgramasChanged();
     emit clavesFiltradasChanged();
 }
@@ -96,19 +105,20 @@ void PeruProgrammingScreenState::_retroceder()
     // The keys and the search text stay; the next category choice resets them.
     m_nivel = Generos;
     m_categoriaSeleccionada.clear();
-    m_programasCategoria = JsonValue();
+    m_programas.clear();
+    m_indicePorClave.clear();
     emit nivelChanged();
 }
 
 JsonValue PeruProgrammingScreenState::programa(const QString &clave) const
 {
-    const QByteArray utf8 = clave.toUtf8();
-    return m_programasCategoria[std::string_view(utf8.constData(), std::size_t(utf8.size()))];
+    const auto it = m_indicePorClave.constFind(clave);
+    return it == m_indicePorClave.cend() ? JsonValue() : m_programas[std::size_t(*it)];
 }
 
 QString PeruProgrammingScreenState::tituloPrograma(const QString &clave) const
 {
-    return programa(clave)["titulo"].toString();
+    return textopantalla::recortado(programa(clave)["titulo"].utf8());
 }
 
 QString PeruProgrammingScreenState::posterPrograma(const QString &clave) const

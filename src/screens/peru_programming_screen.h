@@ -3,8 +3,11 @@
 #include <QtQml/qqmlregistration.h>
 #include "app/screen_state.h"
 #include "catalog/json_value.h"
+#include "catalog/lista_claves.h"
+#include "catalog/texto_pantalla.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +28,8 @@ class PeruProgrammingScreenState : public ScreenState {
     Q_PROPERTY(QString categoriaSeleccionada READ categoriaSeleccionada NOTIFY nivelChanged)
     Q_PROPERTY(QStringList clavesProgramas READ clavesProgramas NOTIFY nivelChanged)
     Q_PROPERTY(QStringList clavesFiltradas READ clavesFiltradas NOTIFY clavesFiltradasChanged)
+    // The programme grid's model: the keys the search leaves shown (role "clave").
+    Q_PROPERTY(ListaClaves *programasFiltrados READ programasFiltrados CONSTANT)
     Q_PROPERTY(QString busquedaProgramas READ busquedaProgramas NOTIFY busquedaProgramasChanged)
 public:
     // The browser's level: the genre grid, or the programs of one genre.
@@ -42,9 +47,10 @@ public:
     // Category names in document order.
     QStringList nombresCategorias() const;
     int nivel() const { return m_nivel; }
-    QString categoriaSeleccionada() const { return m_categoriaSeleccionada; }
+    QString categoriaSeleccionada() const { return textopantalla::recortado(m_categoriaSeleccionada); }
     QStringList clavesProgramas() const { return m_clavesProgramas; }
-    QStringList clavesFiltradas() const { return m_clavesFiltradas; }
+    QStringList clavesFiltradas() const { return m_programasFiltrados->filtradas(); }
+    ListaClaves *programasFiltrados() const { return m_programasFiltrados; }
     QString busquedaProgramas() const { return m_busquedaProgramas; }
 
     // Fetches "/api.php" and applies it while the browser is shown. Started once, at creation.
@@ -53,6 +59,8 @@ public:
     // A category tile: opens its programmes; a category that is not an object ignores the tap.
     Q_INVOKABLE void _seleccionarGenero(const QString &nombre);
     Q_INVOKABLE bool categoriaAbrible(const QString &nombre) const { return categoria(nombre).isObject(); }
+    // A category name as its tile shows it.
+    Q_INVOKABLE QString textoCategoria(const QString &nombre) const { return textopantalla::recortado(nombre); }
     // Every edit of the programme search field, with its whole text.
     Q_INVOKABLE void _filtrarProgramas(const QString &consulta);
     // The back button of the programme level.
@@ -83,8 +91,11 @@ private:
     std::vector<std::pair<QString, JsonValue>> m_categorias;
     int m_nivel = 0;
     QString m_categoriaSeleccionada;
-    JsonValue m_programasCategoria; // absent: none
+    // The selected category's programmes in document order, found by key without a member scan;
+    // a repeated key finds its first programme, as a lookup in the document does.
+    std::vector<JsonValue> m_programas;
+    QHash<QString, qsizetype> m_indicePorClave;
     QStringList m_clavesProgramas;
-    QStringList m_clavesFiltradas;
+    ListaClaves *m_programasFiltrados;
     QString m_busquedaProgramas;
 };

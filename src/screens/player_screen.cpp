@@ -23,7 +23,8 @@ QCoro::Task<> abrirYReproducir(QPointer<MediaPlayer> player, QString url)
 } // namespace
 
 PlayerScreenState::PlayerScreenState(PlayerScreen screen, QObject *parent, QDateTime ahora)
-    : PlayerScreenBase(parent), m_screen(std::move(screen)), m_mesMostrado(std::move(ahora))
+    : PlayerScreenBase(parent), m_screen(std::move(screen)), m_resultados(new ListaClaves("identificador", this)),
+      m_mesMostrado(std::move(ahora))
 {
     _normalizarCapitulos();
     _determinarFechaInicial(m_mesMostrado);
@@ -39,8 +40,7 @@ QUrl PlayerScreenState::vista() const
 void PlayerScreenState::_normalizarCapitulos()
 {
     m_modelo = capitulos::ModeloCapitulos(capitulos::ModeloCapitulos::normalizar(m_screen.capitulosPrograma));
-    m_resultados = m_modelo.lista();
-    m_resultados.detach(); // a list of its own
+    m_resultados->cargar(m_modelo.lista(), [this] { return m_modelo.enMinusculas(); });
 }
 
 void PlayerScreenState::_determinarFechaInicial(const QDateTime &ahora)
@@ -63,9 +63,13 @@ void PlayerScreenState::_filtrarCapitulos(const QString &consulta)
 {
     m_busquedaCapitulos = consulta;
     m_buscando = capitulos::ModeloCapitulos::esBusqueda(consulta);
-    m_resultados = m_buscando ? m_modelo.filtrar(consulta) : m_modelo.lista();
-    m_resultados.detach();
-    emit busquedaChanged();
+    // The same rule as ModeloCapitulos::filtrar, over the list made once; no search shows them all.
+    // Leaving a search, the result list goes off screen before its rows change, not after.
+    if (!m_buscando)
+        emit busquedaChanged();
+    m_resultados->filtrar(m_buscando ? consulta : QString());
+    if (m_buscando)
+        emit busquedaChanged();
 }
 
 void PlayerScreenState::setMes(const capitulos::Mes &mes)

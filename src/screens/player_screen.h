@@ -2,6 +2,8 @@
 
 #include "catalog/capitulos.h"
 #include "catalog/json_value.h"
+#include "catalog/lista_claves.h"
+#include "catalog/texto_pantalla.h"
 #include "screens/player_screen_base.h"
 
 #include <QDateTime>
@@ -22,6 +24,8 @@ class PlayerScreenState : public PlayerScreenBase {
     Q_PROPERTY(QString categoria READ categoria CONSTANT)
     Q_PROPERTY(QStringList listaCapitulos READ listaCapitulos CONSTANT)
     Q_PROPERTY(QStringList resultados READ resultados NOTIFY busquedaChanged)
+    // The result list's model: the identifiers the search leaves shown (role "identificador").
+    Q_PROPERTY(ListaClaves *listaResultados READ listaResultados CONSTANT)
     Q_PROPERTY(bool buscando READ buscando NOTIFY busquedaChanged)
     Q_PROPERTY(QString busquedaCapitulos READ busquedaCapitulos NOTIFY busquedaChanged)
     Q_PROPERTY(QDateTime mesMostrado READ mesMostrado NOTIFY mesMostradoChanged)
@@ -37,10 +41,11 @@ public:
 
     QUrl vista() const override;
 
-    QString tituloPrograma() const { return m_screen.tituloPrograma; }
-    QString categoria() const { return m_screen.categoria; }
+    QString tituloPrograma() const { return textopantalla::recortado(m_screen.tituloPrograma); }
+    QString categoria() const { return textopantalla::recortado(m_screen.categoria); }
     QStringList listaCapitulos() const { return m_modelo.lista(); }
-    QStringList resultados() const { return m_resultados; }
+    QStringList resultados() const { return m_resultados->filtradas(); }
+    ListaClaves *listaResultados() const { return m_resultados; }
     bool buscando() const { return m_buscando; }
     QString busquedaCapitulos() const { return m_busquedaCapitulos; }
     QDateTime mesMostrado() const { return m_mesMostrado; }
@@ -59,6 +64,8 @@ public:
     Q_INVOKABLE QString claveDelDia(int dia) const;
     Q_INVOKABLE QString claveFecha(const QString &identificador) const { return capitulos::claveFecha(identificador); }
     Q_INVOKABLE QString textoFecha(const QString &identificador) const;
+    // A chapter identifier as its row shows it.
+    Q_INVOKABLE QString textoCapitulo(const QString &identificador) const { return textopantalla::recortado(identificador); }
     Q_INVOKABLE bool reproducido(const QString &clave) const { return m_diasReproducidos.contains(clave); }
 
     // Every edit of the search field, with its whole text.
@@ -86,7 +93,7 @@ private:
 
     const PlayerScreen m_screen;
     capitulos::ModeloCapitulos m_modelo;
-    QStringList m_resultados;
+    ListaClaves *m_resultados;
     bool m_buscando = false;
     QString m_busquedaCapitulos;
     QDateTime m_mesMostrado;

@@ -20,12 +20,12 @@ QUrl SeriesDetailScreenState::vista() const
 
 QString SeriesDetailScreenState::titulo() const
 {
-    return registro::texto(m_screen.serie, "nombre", QStringLiteral("Detalle de Serie"));
+    return registro::textoMostrado(m_screen.serie, "nombre", QStringLiteral("Detalle de Serie"));
 }
 
 QString SeriesDetailScreenState::encabezado() const
 {
-    return registro::texto(m_screen.serie, "nombre");
+    return registro::textoMostrado(m_screen.serie, "nombre");
 }
 
 QString SeriesDetailScreenState::poster() const
@@ -35,7 +35,8 @@ QString SeriesDetailScreenState::poster() const
 
 QString SeriesDetailScreenState::sinopsis() const
 {
-    return registro::texto(m_screen.serie, "descripcion", QStringLiteral("Sin descripción disponible."));
+    return registro::textoMostrado(m_screen.serie, "descripcion", QStringLiteral("Sin descripción disponible."),
+                                  textopantalla::kParrafo);
 }
 
 void SeriesDetailScreenState::_inicializarTemporadas()
@@ -63,8 +64,8 @@ QVariantList SeriesDetailScreenState::episodiosActuales() const
 {
     QVariantList filas;
     for (const Registro &episodio : m_episodiosActuales)
-        filas << QVariantMap{{QStringLiteral("titulo"), registro::tituloEpisodio(episodio)},
-                             {QStringLiteral("subtitulo"), registro::subtituloEpisodio(episodio)}};
+        filas << QVariantMap{{QStringLiteral("titulo"), textopantalla::recortado(registro::tituloEpisodio(episodio))},
+                             {QStringLiteral("subtitulo"), textopantalla::recortado(registro::subtituloEpisodio(episodio))}};
     return filas;
 }
 

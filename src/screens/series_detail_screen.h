@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include "catalog/correccion_url.h"
 #include "catalog/json_value.h"
+#include "catalog/texto_pantalla.h"
 #include "screens/detalle_con_favorito.h"
 
 #include <QString>
@@ -43,6 +44,8 @@ public:
     QString poster() const;
     QString sinopsis() const;
     QStringList listaTemporadas() const { return m_listaTemporadas; }
+    // A season key as its chooser shows it.
+    Q_INVOKABLE QString textoTemporada(const QString &clave) const { return textopantalla::recortado(clave); }
     QString temporadaSeleccionada() const { return m_temporadaSeleccionada; }
     QVariantList episodiosActuales() const;
     int numeroEpisodios() const { return int(m_episodiosActuales.size()); }

@@ -31,12 +31,13 @@ Item {
             required property string modelData
             // A category that is not an object is shown but ignores taps: no hover, no hand.
             readonly property bool abrible: contenido.estado.categoriaAbrible(modelData)
-            objectName: "genero_" + modelData
+            readonly property string texto: contenido.estado.textoCategoria(modelData)
+            objectName: "genero_" + texto
             width: grilla.anchoTile
             height: grilla.cellHeight - grilla.espacio
             hoverEnabled: abrible
             Accessible.role: Accessible.Button
-            Accessible.name: modelData
+            Accessible.name: texto
             Accessible.onPressAction: clicked()
             HoverHandler { enabled: tile.abrible; cursorShape: Qt.PointingHandCursor }
 
@@ -55,7 +56,7 @@ Item {
             contentItem: Text {
                 leftPadding: 8
                 rightPadding: 8
-                text: tile.modelData.toUpperCase()
+                text: tile.texto.toUpperCase()
                 textFormat: Text.PlainText
                 color: Theme.blanco
                 font.pixelSize: 14

@@ -12,7 +12,7 @@ Item {
     Text {
         objectName: "sinProgramas"
         anchors.centerIn: parent
-        visible: contenido.estado.clavesFiltradas.length === 0
+        visible: contenido.estado.programasFiltrados.count === 0
         text: "No se encontraron programas."
         textFormat: Text.PlainText
         color: Theme.gris
@@ -32,19 +32,19 @@ Item {
         // The grid runs one spacing past the right edge so every cell carries its own gap.
         width: contenido.width + espacio
         height: contenido.height
-        visible: contenido.estado.clavesFiltradas.length > 0
+        visible: contenido.estado.programasFiltrados.count > 0
         cellWidth: anchoTile + espacio
         cellHeight: anchoTile / 0.64 + espacio
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
         ScrollBar.vertical: ScrollBar { }
-        model: contenido.estado.clavesFiltradas
+        model: contenido.estado.programasFiltrados
 
         delegate: AbstractButton {
             id: tile
-            required property string modelData
-            readonly property string titulo: contenido.estado.tituloPrograma(modelData)
-            objectName: "programa_" + modelData
+            required property string clave
+            readonly property string titulo: contenido.estado.tituloPrograma(clave)
+            objectName: "programa_" + clave
             width: grilla.anchoTile
             height: grilla.cellHeight - grilla.espacio
             hoverEnabled: true
@@ -72,7 +72,7 @@ Item {
                     Image {
                         id: imagen
                         anchors.fill: parent
-                        source: contenido.estado.posterPrograma(tile.modelData)
+                        source: contenido.estado.posterPrograma(tile.clave)
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
                         sourceSize.width: Math.ceil(width)
@@ -101,7 +101,7 @@ Item {
                 border.width: tile.visualFocus ? 2 : 0
                 border.color: Theme.acento
             }
-            onClicked: contenido.estado.abrirPrograma(modelData)
+            onClicked: contenido.estado.abrirPrograma(clave)
         }
     }
 }

@@ -12,7 +12,7 @@ Item {
     Text {
         objectName: "sinCapitulos"
         anchors.centerIn: parent
-        visible: lista.estado.resultados.length === 0
+        visible: lista.estado.listaResultados.count === 0
         text: "No se encontraron capítulos"
         textFormat: Text.PlainText
         color: Theme.gris
@@ -25,24 +25,25 @@ Item {
         id: filas
         objectName: "listaResultados"
         anchors.fill: parent
-        visible: lista.estado.resultados.length > 0
+        visible: lista.estado.listaResultados.count > 0
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
         ScrollBar.vertical: ScrollBar { }
-        model: lista.estado.resultados
+        model: lista.estado.listaResultados
 
         delegate: AbstractButton {
             id: fila
-            required property string modelData
-            readonly property string clave: lista.estado.claveFecha(modelData)
-            readonly property string fecha: lista.estado.textoFecha(modelData)
+            required property string identificador
+            readonly property string texto: lista.estado.textoCapitulo(identificador)
+            readonly property string clave: lista.estado.claveFecha(identificador)
+            readonly property string fecha: lista.estado.textoFecha(identificador)
             readonly property bool reproducido: lista.estado.diasReproducidos.indexOf(clave) >= 0
-            objectName: "resultado_" + modelData
+            objectName: "resultado_" + texto
             width: filas.width
             height: contenidoFila.implicitHeight + 8 + 24
             hoverEnabled: true
             Accessible.role: Accessible.Button
-            Accessible.name: modelData + (fecha !== "" ? ", " + fecha : "")
+            Accessible.name: texto + (fecha !== "" ? ", " + fecha : "")
             Accessible.onPressAction: clicked()
             HoverHandler { cursorShape: Qt.PointingHandCursor }
 
@@ -79,7 +80,7 @@ Item {
                         spacing: 2
                         Text {
                             Layout.fillWidth: true
-                            text: fila.modelData
+                            text: fila.texto
                             textFormat: Text.PlainText
                             color: Theme.blanco
                             font.pixelSize: 13
@@ -101,7 +102,7 @@ Item {
                     Icono { nombre: "arrow_forward_ios"; tamano: 12; color: Theme.gris }
                 }
             }
-            onClicked: lista.estado._reproducirVideo(modelData, clave)
+            onClicked: lista.estado._reproducirVideo(identificador, clave)
         }
     }
 }

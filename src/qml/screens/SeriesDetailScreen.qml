@@ -69,7 +69,7 @@ PaginaPantalla {
                         flat: true
                         implicitContentWidthPolicy: ComboBox.WidestText
                         hoverEnabled: true
-                        model: pantalla.estado.listaTemporadas.map(clave => "Temporada " + clave)
+                        model: pantalla.estado.listaTemporadas.map(clave => "Temporada " + pantalla.estado.textoTemporada(clave))
                         currentIndex: pantalla.estado.listaTemporadas.indexOf(pantalla.estado.temporadaSeleccionada)
                         onActivated: indice => pantalla.estado._obtenerEpisodiosDeTemporada(pantalla.estado.listaTemporadas[indice])
                         Accessible.name: "Temporada"

@@ -1,0 +1,228 @@
+// One endless name in each kind of list, in the app window (offscreen): the list shows it as fast and
+// in as little memory as the same list with short names. Each row loads the list first, then watches
+// the window from the moment the list goes on screen: the longest gap between drawn frames and the
+// rise of peak memory, beside the same steps on the list with a short name.
+#include "app/navigator.h"
+#include "app_window.h"
+#include "catalog/lista_canales.h"
+#include "catalog/texto_pantalla.h"
+#include "fault_watch.h"
+#include "script_server.h"
+#include "screens/live_tv_screen.h"
+#include "screens/main_catalog_screen.h"
+#include "screens/peru_programming_screen.h"
+#include "screens/player_screen.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+constexpr qint64 kMB = qint64(1) << 20;
+constexpr qint64 kLargo = 50 * kMB;
+// What showing one endless name may cost beyond the same list with a short name: in memory, and in
+// the longest gap between frames (the short list's own gap is what the machine's load gives).
+constexpr qint64 kTechoMemoria = 100 * kMB;
+constexpr qint64 kHuecoMaximoMs = 100;
+
+enum class Lista { Peliculas, Series, Canales, Categorias, Programas, Capitulos };
+
+const QByteArray kJson = "application/json";
+
+// A name of `bytes` bytes with no digits in it (a chapter's date key is read from its digits).
+QByteArray nombre(qint64 bytes)
+{
+    const QByteArray pieza = "Nombre sin fin, ";
+    QByteArray texto = pieza.repeated(bytes / pieza.size() + 1);
+    texto.truncate(bytes);
+    return texto;
+}
+
+struct Medida {
+    qint64 huecoMs = 0;
+    qint64 memoria = 0;
+};
+
+} // namespace
+
+class TestLongTexts : public QObject {
+    Q_OBJECT
+
+    AppWindow m_app;
+    QQuickWindow *m_window = nullptr;
+    std::optional<FaultWatch> m_vigia;
+
+    // A few frames with what the state holds on screen.
+    void dibujar(int cuadros = 3)
+    {
+        QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        QTRY_VERIFY_WITH_TIMEOUT(frames.size() >= cuadros || (m_window->update(), false), 20000);
+    }
+
+    void vaciarPila()
+    {
+        while (m_app.navigator->profundidad() > 0)
+            m_app.navigator->goBack();
+    }
+
+    template <typename State>
+    State *empujar(std::unique_ptr<State> state)
+    {
+        State *raw = state.get();
+        m_app.navigator->push(std::move(state));
+        return raw;
+    }
+
+    void vigilar() { m_vigia.emplace(m_window); }
+
+    // Loads `lista` with `texto` as its one long name, outside the watch; then shows it under the watch.
+    Medida medir(Lista lista, const QByteArray &texto)
+    {
+        m_vigia.reset();
+        ThreadedScriptServer servidor;
+        if (!servidor.listen())
+            return {-1, -1};
+        servidor.route("/config.php", faults::ok(kJson, "{}"));
+        servidor.route("/series.json", faults::ok(kJson, R"([{"nombre": "Serie Uno"}])"));
+        servidor.route("/pelisapp.json", faults::ok(kJson, R"([{"titulo": "Película Uno"}])"));
+        const QByteArray q = '"' + texto + '"';
+        switch (lista) {
+        case Lista::Peliculas:
+            servidor.route("/pelisapp.json", faults::ok(kJson, "[{\"titulo\": " + q + R"(}, {"titulo": "Película Dos"}])"));
+            break;
+        case Lista::Series:
+            servidor.route("/series.json", faults::ok(kJson, "[{\"nombre\": " + q + R"(}, {"nombre": "Serie Dos"}])"));
+            break;
+        case Lista::Canales:
+            servidor.route("/canalesenvivo.json", faults::ok(kJson, "[{\"nombre\": " + q + R"(}, {"nombre": "TV Perú"}])"));
+            break;
+        case Lista::Categorias:
+        case Lista::Programas:
+        case Lista::Capitulos: {
+            const QByteArray categoria = lista == Lista::Categorias ? q : QByteArray("\"Series\"");
+            const QByteArray titulo = lista == Lista::Programas ? q : QByteArray("\"El gato\"");
+            const QByteArray capitulo = lista == Lista::Capitulos ? q : QByteArray("\"20240105-el-gato\"");
+            servidor.route("/api.php", faults::ok(kJson, "{" + categoria + R"(: {"p1": {"titulo": "Uno"}}, "Novelas": {"p1": {"titulo": )"
+                                                             + titulo + R"(, "capitulos": ["20240105-a", )" + capitulo
+                                                             + R"(]}, "p2": {"titulo": "Dos"}}})"));
+            break;
+        }
+        }
+        qputenv("VELORIX_CATALOG_SERVER_URL", servidor.origin().toUtf8());
+        auto *catalogo = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")}));
+        // Movies are the first section: while they load, another one is shown.
+        if (lista == Lista::Peliculas)
+            catalogo->seleccionarVista(MainCatalogScreenState::Series);
+        if (!QTest::qWaitFor([&] { return !catalogo->cargando(); }, 60000))
+            return {-1, -1};
+        dibujar();
+        switch (lista) {
+        case Lista::Peliculas:
+            vigilar();
+            catalogo->seleccionarVista(MainCatalogScreenState::Peliculas);
+            break;
+        case Lista::Series:
+            vigilar();
+            catalogo->seleccionarVista(MainCatalogScreenState::Series);
+            break;
+        case Lista::Canales: {
+            catalogo->seleccionarVista(MainCatalogScreenState::CanalesEnVivo);
+            auto *canales = qobject_cast<LiveTvScreenState *>(catalogo->vistaEmbebida());
+            // The rows reach the grid at the model's reset; the download and search form come first.
+            connect(canales->canalesFiltrados(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { vigilar(); });
+            if (!QTest::qWaitFor([&] { return !canales->cargando(); }, 60000))
+                return {-1, -1};
+            if (!m_vigia)
+                qWarning("the channel list was not loaded: \"%s\"", qPrintable(canales->mensajeError()));
+            break;
+        }
+        case Lista::Categorias:
+        case Lista::Programas:
+        case Lista::Capitulos: {
+            catalogo->seleccionarVista(MainCatalogScreenState::ProgramacionPeru);
+            auto *grabaciones = qobject_cast<PeruProgrammingScreenState *>(catalogo->vistaEmbebida());
+            if (!QTest::qWaitFor([&] { return !grabaciones->cargando(); }, 60000))
+                return {-1, -1};
+            dibujar();
+            if (lista == Lista::Categorias) {
+                // The category grid is made anew on the way back from a category.
+                grabaciones->_seleccionarGenero(QStringLiteral("Novelas"));
+                dibujar();
+                vigilar();
+                grabaciones->_retroceder();
+            } else if (lista == Lista::Programas) {
+                vigilar();
+                grabaciones->_seleccionarGenero(QStringLiteral("Novelas"));
+            } else {
+                grabaciones->_seleccionarGenero(QStringLiteral("Novelas"));
+                grabaciones->abrirPrograma(QStringLiteral("p1"));
+                auto *capitulos = qobject_cast<PlayerScreenState *>(m_app.navigator->actual());
+                if (!capitulos)
+                    return {-1, -1};
+                dibujar();
+                // The chapter list shows while a search is under way.
+                vigilar();
+                capitulos->_filtrarCapitulos(QStringLiteral("e"));
+            }
+            break;
+        }
+        }
+        dibujar(20);
+        if (!m_vigia)
+            return {-1, -1};
+        m_vigia->detener();
+        const Medida medida{m_vigia->huecoMaximoMs(), m_vigia->crecimientoMemoria()};
+        m_vigia.reset();
+        vaciarPila();
+        return medida;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(AppWindow::prepare(&error), qPrintable(error));
+        qputenv("VELORIX_LOGO_IMAGE_URL", "http://127.0.0.1:9/logo.png");
+        QVERIFY(m_app.open());
+        m_window = m_app.window;
+        m_window->resize(900, 600);
+    }
+    void cleanup()
+    {
+        m_vigia.reset();
+        vaciarPila();
+    }
+    void cleanupTestCase() { m_app.close(); }
+
+    void nombreLargo_data()
+    {
+        QTest::addColumn<int>("lista");
+        QTest::newRow("movie title") << int(Lista::Peliculas);
+        QTest::newRow("series name") << int(Lista::Series);
+        QTest::newRow("channel name") << int(Lista::Canales);
+        QTest::newRow("recordings category") << int(Lista::Categorias);
+        QTest::newRow("programme title") << int(Lista::Programas);
+        QTest::newRow("chapter") << int(Lista::Capitulos);
+    }
+    void nombreLargo()
+    {
+        QFETCH(int, lista);
+        const Medida corto = medir(Lista(lista), "Nombre corto");
+        QVERIFY2(corto.huecoMs >= 0, "the list with a short name did not show");
+        const Medida largo = medir(Lista(lista), nombre(kLargo));
+        QVERIFY2(largo.huecoMs >= 0, "the list with a 50 MB name did not show");
+        qInfo("short name: longest gap %lld ms, memory peak +%lld MB; 50 MB name: longest gap %lld ms, memory peak +%lld MB",
+              corto.huecoMs, corto.memoria / kMB, largo.huecoMs, largo.memoria / kMB);
+        QVERIFY2(largo.huecoMs < corto.huecoMs + kHuecoMaximoMs,
+                 qPrintable(QStringLiteral("the window drew no frame for %1 ms while showing the list").arg(largo.huecoMs)));
+        QVERIFY2(largo.memoria - corto.memoria < kTechoMemoria,
+                 qPrintable(QStringLiteral("showing the list took %1 MB more than with a short name")
+                                .arg((largo.memoria - corto.memoria) / kMB)));
+    }
+};
+
+QTEST_MAIN(TestLongTexts)
+#include "test_long_texts.moc"
