@@ -59,13 +59,17 @@ ApplicationWindow {
         context: Qt.WindowShortcut
         onActivated: ventana.volverPorAtajo()
     }
-    // Above the pages, but it takes only the back button: every other press goes through.
-    MouseArea {
-        objectName: "atajoBotonAtras"
+    // Above the pages, but it takes only the back button: every other press goes through, and
+    // it sets no cursor (a MouseArea here would put the arrow over every hand cursor).
+    Item {
         anchors.fill: parent
         z: 1000
-        acceptedButtons: Qt.BackButton
-        onPressed: ventana.volverPorAtajo()
+        TapHandler {
+            objectName: "atajoBotonAtras"
+            acceptedButtons: Qt.BackButton
+            gesturePolicy: TapHandler.WithinBounds
+            onTapped: ventana.volverPorAtajo()
+        }
     }
 
     Component.onCompleted: Navigator.conectarVista()

@@ -73,6 +73,12 @@ class TestPlayerView : public QObject {
     }
 
     QQuickItem *zonaToque() const { return buscar("zonaToque"); }
+    // A press on the picture away from the play/pause button in its middle.
+    void pulsarImagen() const
+    {
+        QQuickItem *zona = zonaToque();
+        QTest::mouseClick(m_ventana, Qt::LeftButton, {}, zona->mapToScene(QPointF(zona->width() / 4, zona->height() / 4)).toPoint());
+    }
     void pulsarConBoton(QQuickItem *item, Qt::MouseButton boton) const
     {
         QTest::mouseClick(m_ventana, boton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
@@ -89,7 +95,7 @@ class TestPlayerView : public QObject {
         QQuickItem *controles = buscar("controlesVideo");
         if (!controles || !controles->property("mostrados").toBool()) {
             QVERIFY(zonaToque());
-            pulsarEn(zonaToque());
+            pulsarImagen();
         }
         QQuickItem *boton = nullptr;
         QTRY_VERIFY((boton = buscar("botonPantallaCompleta")) && boton->isVisible());
@@ -101,7 +107,7 @@ class TestPlayerView : public QObject {
     {
         QQuickItem *controles = buscar("controlesVideo");
         if (controles && controles->property("mostrados").toBool())
-            pulsarEn(zonaToque());
+            pulsarImagen();
         QTRY_VERIFY(!buscar("controlesVideo")->isVisible());
     }
 
@@ -135,7 +141,8 @@ class TestPlayerView : public QObject {
         QTRY_VERIFY2_WITH_TIMEOUT(hayImagen(&detalle), qPrintable(QStringLiteral("%1: black video area (%2)")
                                                                      .arg(QLatin1String(momento), detalle)), 10000);
         QTRY_VERIFY2(!player->cargandoBuffer(), qPrintable(QStringLiteral("%1: the spinner never stops").arg(QLatin1String(momento))));
-        QCOMPARE(player->reproduciendo(), !pausado);
+        QVERIFY2(player->reproduciendo() == !pausado, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(momento),
+                 pausado ? QStringLiteral("playing although paused") : QStringLiteral("paused although playing"))));
         const qint64 posicion = player->posicionUs();
         const QList<QRgb> antes = muestras();
         if (pausado) {
@@ -185,7 +192,7 @@ class TestPlayerView : public QObject {
         // A screenshot for the README when VELORIX_CAPTURAS names a folder.
         const QString carpeta = qEnvironmentVariable("VELORIX_CAPTURAS");
         if (!carpeta.isEmpty() && !pausado) {
-            pulsarEn(zonaToque()); // with the controls, as the user sees it
+            pulsarImagen(); // with the controls, as the user sees it
             QTRY_VERIFY(buscar("controlesVideo")->property("opacity").toDouble() == 1.0);
             m_ventana->grabWindow().save(carpeta + QStringLiteral("/player-%1-after-full-screen.png")
                                                        .arg(QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0)));
@@ -335,7 +342,7 @@ private slots:
         m_navegador.push(std::move(estado));
         QTRY_VERIFY_WITH_TIMEOUT(player->completado(), 15000);
         QTRY_VERIFY(!buscar("pilaPantallas")->property("busy").toBool());
-        pulsarEn(zonaToque());
+        pulsarImagen();
         QTRY_VERIFY(buscar("controlesVideo")->isVisible());
         QCOMPARE(buscar("textoTiempo")->property("text").toString(), QStringLiteral("00:03 / 00:03"));
         auto *vista = buscar("vistaVideo");

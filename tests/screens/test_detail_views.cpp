@@ -143,6 +143,8 @@ private slots:
             QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'titulo': 'Nazca'}"), kCorreccion}));
         QCOMPARE(navigator->profundidad(), 2);
         QTRY_VERIFY(!item("pilaPantallas")->property("busy").toBool());
+        window->requestActivate(); // a window shortcut needs the window active
+        QVERIFY(QTest::qWaitForWindowActive(window));
         if (teclado)
             QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
         else

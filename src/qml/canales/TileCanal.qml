@@ -30,7 +30,7 @@ AbstractButton {
             color: Theme.blanco
             opacity: tile.down ? 0.14 : tile.hovered ? 0.07 : 0
         }
-        AnilloFoco { control: tile; radio: 8; separacion: 0; border.width: 3 }
+        AnilloFoco { control: tile; celdaDeVista: true; radio: 8; separacion: 0; border.width: 3 }
     }
 
     // The logo and the name are built off the frame that made the tile: a search that brings dozens

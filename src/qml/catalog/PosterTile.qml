@@ -80,5 +80,5 @@ AbstractButton {
         border.width: tile.hovered ? 2 : 1
         border.color: tile.hovered ? Theme.acento : Theme.bordeBarraLateral
     }
-    AnilloFoco { control: tile; radio: 12; separacion: 0; border.width: 3 }
+    AnilloFoco { control: tile; celdaDeVista: true; radio: 12; separacion: 0; border.width: 3 }
 }

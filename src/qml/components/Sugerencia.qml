@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Velorix
 
 // The tooltip of an icon-only control, placed below it (or beside it) so it covers nothing the
 // user needs, and kept inside the window.
 ToolTip {
     id: sugerencia
-    required property Control control
+    required property T.Control control
     property bool alLado: false
 
     parent: control

@@ -121,7 +121,7 @@ ColumnLayout {
                         color: Theme.blanco
                         opacity: boton.pressed ? 0.2 : boton.hovered ? 0.12 : 0
                     }
-                    AnilloFoco { control: boton; radio: 6 }
+                    AnilloFoco { control: boton; celdaDeVista: true; radio: 6 }
                 }
                 contentItem: Text {
                     text: celda.dia

@@ -65,7 +65,7 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 Accessible.ignored: true
             }
-            AnilloFoco { control: tile; radio: 8; separacion: 0; border.width: 3 }
+            AnilloFoco { control: tile; celdaDeVista: true; radio: 8; separacion: 0; border.width: 3 }
             // The arrow keys move on from the tile that has focus.
             onActiveFocusChanged: if (activeFocus) grilla.currentIndex = index
             onClicked: contenido.estado._seleccionarGenero(modelData)

@@ -100,7 +100,7 @@ Item {
                 color: Theme.blanco
                 opacity: tile.pressed ? 0.16 : tile.hovered ? 0.08 : 0
             }
-            AnilloFoco { control: tile; separacion: 0; border.width: 3 }
+            AnilloFoco { control: tile; celdaDeVista: true; separacion: 0; border.width: 3 }
             // The arrow keys move on from the tile that has focus.
             onActiveFocusChanged: if (activeFocus) grilla.currentIndex = index
             onClicked: contenido.estado.abrirPrograma(modelData)

@@ -52,7 +52,7 @@ Item {
                 height: fila.height - 8
                 radius: 4
                 color: Theme.tarjeta
-                AnilloFoco { control: fila; radio: 4; separacion: 0 }
+                AnilloFoco { control: fila; celdaDeVista: true; radio: 4; separacion: 0 }
                 Rectangle {
                     anchors.fill: parent
                     radius: 4

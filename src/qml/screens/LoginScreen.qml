@@ -139,6 +139,9 @@ PaginaPantalla {
                     }
                     Accessible.name: estado.cargando ? "Iniciando sesión" : text
                     Accessible.onPressAction: if (enabled) clicked()
+                    // Enter presses it too (the window's general Enter does not reach it here).
+                    Keys.onReturnPressed: if (enabled) clicked()
+                    Keys.onEnterPressed: if (enabled) clicked()
                     onClicked: estado.iniciarSesion()
                 }
             }
