@@ -11,6 +11,7 @@ DIR comes from demo/make-media.sh; without it the JSON endpoints still work.
 """
 
 import argparse
+import errno
 import json
 import os
 import signal
@@ -349,6 +350,50 @@ def live_playlist(vod_text, now):
     return "\n".join(out) + "\n"
 
 
+def port_holder(port):
+    """Which process listens on a TCP port, as "name (pid N)", read from /proc; None when it
+    cannot be told (another user's process, or no /proc)."""
+    inodes = set()
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        try:
+            with open(table) as f:
+                next(f)
+                for line in f:
+                    fields = line.split()
+                    # local_address is HEX_IP:HEX_PORT; state 0A is LISTEN
+                    if int(fields[1].rsplit(":", 1)[1], 16) == port and fields[3] == "0A":
+                        inodes.add(fields[9])
+        except (OSError, ValueError, IndexError, StopIteration):
+            continue
+    if not inodes:
+        return None
+    wanted = {"socket:[%s]" % i for i in inodes}
+    for pid in filter(str.isdigit, os.listdir("/proc") if os.path.isdir("/proc") else []):
+        try:
+            for fd in os.listdir("/proc/%s/fd" % pid):
+                if os.readlink("/proc/%s/fd/%s" % (pid, fd)) in wanted:
+                    with open("/proc/%s/comm" % pid) as f:
+                        return "%s (pid %s)" % (f.read().strip(), pid)
+        except OSError:
+            continue
+    return None
+
+
+def bind_or_exit(what, port, make):
+    """Creates a listener, or ends the process with one plain line when its port is taken."""
+    try:
+        return make()
+    except OSError as e:
+        if e.errno != errno.EADDRINUSE:
+            sys.stderr.write("demo service: cannot listen on 127.0.0.1:%d for the %s: %s\n"
+                             % (port, what, e.strerror))
+            sys.exit(1)
+        holder = port_holder(port)
+        sys.stderr.write("demo service: port %d (%s) is already taken by %s; stop it, or choose "
+                         "another port\n" % (port, what, holder or "another program"))
+        sys.exit(1)
+
+
 def main():
     ap = argparse.ArgumentParser(description="Velorix demo service")
     ap.add_argument("--port", type=int, default=8787, help="0 picks a free port")
@@ -365,14 +410,16 @@ def main():
     if args.data and not os.path.isdir(args.data):
         sys.stderr.write("warning: %s does not exist; media and posters will 404\n" % args.data)
 
-    server = DemoServer(args.port, args.data, args.streaming_origin, args.verbose)
+    server = bind_or_exit("catalog and sign-in", args.port,
+                          lambda: DemoServer(args.port, args.data, args.streaming_origin, args.verbose))
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())
     signal.signal(signal.SIGINT, lambda *_: stop.set())
 
     recordings = None
     if args.recordings_port >= 0:
-        recordings = RecordingsServer(args.recordings_port, args.data, args.verbose)
+        recordings = bind_or_exit("recordings streaming server", args.recordings_port,
+                                  lambda: RecordingsServer(args.recordings_port, args.data, args.verbose))
 
     worker = threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.2}, daemon=True)
     worker.start()

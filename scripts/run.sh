@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, starts the demo service on loopback and opens the app.
+# Installs what is needed, builds the app, starts the demo service on loopback and opens the app.
 # The demo service (with its recordings streaming server on port 1935) stops when the app closes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -7,14 +7,25 @@ build=${VELORIX_BUILD_DIR:-$root/build}
 port=${VELORIX_DEMO_PORT:-8787}
 
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+# The demo service is Python and its media come from ffmpeg: the app is the only thing to compile.
+echo "building the app only (scripts/test.sh builds the tests and benchmarks)"
+"$root/scripts/build.sh" velorix
 "$root/demo/make-media.sh" "$build/demo-data"
 
-python3 "$root/demo/server.py" --port "$port" --data "$build/demo-data" > "$build/demo-server.log" &
+python3 "$root/demo/server.py" --port "$port" --data "$build/demo-data" > "$build/demo-server.log" 2>&1 &
 demo=$!
 trap 'kill $demo 2>/dev/null; wait $demo 2>/dev/null' EXIT
-for _ in $(seq 50); do grep -q READY "$build/demo-server.log" 2>/dev/null && break; sleep 0.1; done
-grep -q READY "$build/demo-server.log" || { echo "the demo service did not start (port $port or 1935 busy?)"; exit 1; }
+for _ in $(seq 100); do
+  grep -q READY "$build/demo-server.log" 2>/dev/null && break
+  kill -0 $demo 2>/dev/null || break
+  sleep 0.1
+done
+if ! grep -q READY "$build/demo-server.log"; then
+  # The service says why (a taken port names the process holding it).
+  cat "$build/demo-server.log" >&2
+  echo "the demo service did not start; the app was not opened" >&2
+  exit 1
+fi
 
 origin="http://127.0.0.1:$port"
 export VELORIX_CATALOG_SERVER_URL=${VELORIX_CATALOG_SERVER_URL:-$origin}

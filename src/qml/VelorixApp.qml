@@ -25,6 +25,18 @@ ApplicationWindow {
 
         function pagina(estado) { return { estado: estado } }
 
+        // Keys no page took reach the stack: Enter presses the focused button, as Space does
+        // (text fields keep their own Enter).
+        Keys.onPressed: (evento) => {
+            if (evento.key !== Qt.Key_Return && evento.key !== Qt.Key_Enter)
+                return
+            const foco = ventana.activeFocusItem
+            if (foco instanceof AbstractButton && foco.enabled && !evento.isAutoRepeat) {
+                foco.clicked()
+                evento.accepted = true
+            }
+        }
+
         Connections {
             target: Navigator
             function onPushed(estado) { pila.push(estado.vista, pila.pagina(estado)) }
@@ -35,5 +47,30 @@ ApplicationWindow {
             }
         }
     }
+    // Window-level back shortcuts of the pushed screens that have a back arrow: the mouse's back
+    // button and Alt+Left. Not while the full-screen page is open (it has its own way back).
+    function volverPorAtajo() {
+        const pagina = pila.currentItem
+        if (pagina && pagina.conFlechaAtras && !pila.busy && ventana.visibility !== Window.FullScreen)
+            pagina.volver()
+    }
+    Shortcut {
+        sequence: "Alt+Left"
+        context: Qt.WindowShortcut
+        onActivated: ventana.volverPorAtajo()
+    }
+    // Above the pages, but it takes only the back button: every other press goes through, and
+    // it sets no cursor (a MouseArea here would put the arrow over every hand cursor).
+    Item {
+        anchors.fill: parent
+        z: 1000
+        TapHandler {
+            objectName: "atajoBotonAtras"
+            acceptedButtons: Qt.BackButton
+            gesturePolicy: TapHandler.WithinBounds
+            onTapped: ventana.volverPorAtajo()
+        }
+    }
+
     Component.onCompleted: Navigator.conectarVista()
 }

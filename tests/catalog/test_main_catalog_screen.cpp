@@ -370,6 +370,60 @@ private slots:
         }
     }
 
+    // Keyboard: Tab shows the accent ring on the control it reaches (a mouse press does not),
+    // the arrow keys move the ring through the grid, and Space and Enter press what it is on.
+    void tecladoAnilloYTeclas()
+    {
+        QVERIFY(abrir("{}", "[]", listaDe(3, "titulo")));
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const auto anillo = [](QQuickItem *control) {
+            QQuickItem *a = control ? buscar(control, QStringLiteral("anilloFoco")) : nullptr;
+            return a && a->isVisible();
+        };
+        const auto foco = [&] { return window->activeFocusItem(); };
+
+        // A press with the mouse focuses the entry without a ring.
+        pulsar(item("seccion2"));
+        QTRY_COMPARE(state->vistaSeleccionada(), 2);
+        QCOMPARE(foco(), item("seccion2"));
+        QVERIFY(!anillo(item("seccion2")));
+
+        // Tab: the ring on the next entry; Space and Enter press it.
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTRY_COMPARE(foco(), item("seccion3"));
+        QVERIFY(anillo(item("seccion3")));
+        QVERIFY(!anillo(item("seccion2")));
+        if (!qEnvironmentVariableIsEmpty("VELORIX_CAPTURAS"))
+            window->grabWindow().save(qEnvironmentVariable("VELORIX_CAPTURAS") + QStringLiteral("/focus-ring-sidebar.png"));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_COMPARE(state->vistaSeleccionada(), 3);
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QTRY_COMPARE(foco(), item("seccion1"));
+        QVERIFY(anillo(item("seccion1")));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(state->vistaSeleccionada(), 1);
+        QVERIFY(asentada());
+
+        // Into the grid: the ring follows the arrow keys, Enter opens the title it is on.
+        QQuickItem *primero = nullptr;
+        for (int i = 0; i < 12 && !(primero = foco())->property("poster").isValid(); ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY2(primero && primero->property("poster").isValid(), "Tab never reaches the poster grid");
+        QCOMPARE(primero->property("nombre").toString(), QStringLiteral("Título 0"));
+        QVERIFY(anillo(primero));
+        QTest::keyClick(window, Qt::Key_Right);
+        QTRY_COMPARE(foco()->property("nombre").toString(), QStringLiteral("Título 1"));
+        QVERIFY(anillo(foco()));
+        QVERIFY(!anillo(primero));
+        if (!qEnvironmentVariableIsEmpty("VELORIX_CAPTURAS"))
+            window->grabWindow().save(qEnvironmentVariable("VELORIX_CAPTURAS") + QStringLiteral("/focus-ring-grid.png"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(navigator->profundidad(), 2);
+        auto *detalle = qobject_cast<MovieDetailScreenState *>(navigator->actual());
+        QVERIFY(detalle && detalle->pelicula().sameAs(state->peliculas()->registro(1)));
+    }
+
     void cerrarSesionMuestraElInicio()
     {
         QVERIFY(abrir("{}", "[]", "[]", 680));

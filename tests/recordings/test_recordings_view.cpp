@@ -7,6 +7,7 @@
 #include "screens/player_screen.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
@@ -196,7 +197,21 @@ private slots:
         const QSize antes = m_ventana->size();
         QQuickItem *panel = buscar(QStringLiteral("panelLateral"));
         m_ventana->resize(650, 800);
-        QTRY_COMPARE(panel->x(), 433.0);
+        // The panel keeps a usable width there: the whole search hint and day cells of 40 px.
+        QTRY_COMPARE(panel->x(), 330.0);
+        QCOMPARE(panel->width(), 320.0);
+        QQuickItem *campo = buscar(QStringLiteral("campoBusquedaCapitulos"));
+        const double paraTexto = campo->width() - campo->property("leftPadding").toDouble()
+                                 - campo->property("rightPadding").toDouble();
+        const QFontMetricsF medidas(campo->property("font").value<QFont>());
+        QVERIFY2(medidas.horizontalAdvance(campo->property("placeholderText").toString()) <= paraTexto,
+                 "the search hint is cut");
+        QTRY_VERIFY(buscar(QStringLiteral("grillaDias"))->property("cellWidth").toDouble() >= 40);
+        capturar("chapter-player-650.png");
+        m_ventana->resize(700, 800);
+        QTRY_COMPARE(panel->width(), 320.0);
+        m_ventana->resize(960, 800);
+        QTRY_COMPARE(panel->width(), 320.0); // a third again from here on
         m_ventana->resize(649, 800);
         QTRY_COMPARE(panel->x(), 0.0);
         QCOMPARE(panel->y(), 365.0); // 649 × 9/16

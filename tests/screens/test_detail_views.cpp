@@ -121,6 +121,38 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 0, 15000);
     }
 
+    // The window's back shortcuts do what the back arrow does, on both detail screens.
+    void atajosDeVuelta_data()
+    {
+        QTest::addColumn<bool>("serie");
+        QTest::addColumn<bool>("teclado");
+        QTest::newRow("movie, Alt+Left") << false << true;
+        QTest::newRow("movie, mouse back button") << false << false;
+        QTest::newRow("series, Alt+Left") << true << true;
+        QTest::newRow("series, mouse back button") << true << false;
+    }
+    void atajosDeVuelta()
+    {
+        QFETCH(bool, serie);
+        QFETCH(bool, teclado);
+        navigator->push(std::make_unique<MovieDetailScreenState>(
+            MovieDetailScreen{registroDe("{'titulo': 'Abajo'}"), kCorreccion}));
+        if (serie)
+            QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe(kSerie), kCorreccion}));
+        else
+            QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'titulo': 'Nazca'}"), kCorreccion}));
+        QCOMPARE(navigator->profundidad(), 2);
+        QTRY_VERIFY(!item("pilaPantallas")->property("busy").toBool());
+        window->requestActivate(); // a window shortcut needs the window active
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        if (teclado)
+            QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+        else
+            QTest::mouseClick(window, Qt::BackButton, {}, item("cuerpo")->mapToScene(QPointF(100, 100)).toPoint());
+        QTRY_COMPARE(navigator->profundidad(), 1);
+        QCOMPARE(navigator->actual()->property("titulo").toString(), QStringLiteral("Abajo"));
+    }
+
     void disposicion_data()
     {
         QTest::addColumn<bool>("serie");

@@ -18,6 +18,8 @@ private slots:
     void cleanup();
     void busyWhileRequestPendingThenErrorLine();
     void enterDoesNotSubmit();
+    void keyboardPressesTheButton_data();
+    void keyboardPressesTheButton();
     void cardWidth_data();
     void cardWidth();
 
@@ -108,6 +110,36 @@ void TestLoginView::enterDoesNotSubmit()
     QTest::qWait(200);
     QCOMPARE(user->property("text").toString(), QStringLiteral("demo"));
     QVERIFY(m_server->requests.isEmpty());
+}
+
+// From the password field, Tab reaches the button with the accent ring; Enter or Space presses it.
+void TestLoginView::keyboardPressesTheButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestLoginView::keyboardPressesTheButton()
+{
+    QFETCH(int, key);
+    QQuickItem *password = find("campoClave");
+    QQuickItem *button = find("botonIniciarSesion");
+    QVERIFY(password && button);
+    QQuickItem *ring = button->findChild<QQuickItem *>(QStringLiteral("anilloFoco"));
+    QVERIFY(ring);
+    click(button); // a mouse press: no ring
+    QTRY_COMPARE(m_server->requests.size(), 1);
+    QTRY_VERIFY(button->isEnabled());
+    QVERIFY(!ring->isVisible());
+
+    click(password);
+    QTRY_VERIFY(password->hasActiveFocus());
+    QTest::keyClick(m_window, Qt::Key_Tab);
+    QTRY_VERIFY(button->hasActiveFocus());
+    QVERIFY(ring->isVisible());
+    QTest::keyClick(m_window, Qt::Key(key));
+    QTRY_COMPARE(m_server->requests.size(), 2);
 }
 
 void TestLoginView::cardWidth_data()

@@ -17,18 +17,18 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: nombre
     Accessible.onPressAction: clicked()
-    ToolTip.text: nombre
-    ToolTip.visible: hovered
-    ToolTip.delay: 600
+    Sugerencia { control: boton; text: boton.nombre }
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
-    background: Rectangle {
-        radius: width / 2
-        color: Theme.blanco
-        opacity: boton.down ? 0.16 : boton.hovered ? 0.08 : 0
-        border.width: boton.visualFocus ? 2 : 0
-        border.color: Theme.acento
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: Theme.blanco
+            opacity: boton.down ? 0.16 : boton.hovered ? 0.08 : 0
+        }
+        AnilloFoco { control: boton; radio: width / 2; separacion: 0 }
     }
     contentItem: Icono {
         nombre: boton.icono

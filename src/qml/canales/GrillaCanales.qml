@@ -15,6 +15,23 @@ GridView {
     readonly property int columnas: Math.max(1, Math.ceil(anchoDisponible / (anchoMaximo + espacio)))
     readonly property real anchoTile: (anchoDisponible - (columnas - 1) * espacio) / columnas
 
+    // The first tiles in view have been drawn once with their logo or placeholder: until then the
+    // screen keeps its loading state, so the grid never flickers through empty cards and icons.
+    property bool primeraVista: false
+    function comprobarPrimeraVista() {
+        if (primeraVista || count === 0)
+            return
+        let hechos = 0
+        for (const hijo of contentItem.children) {
+            if (hijo.asentado === false)
+                return
+            if (hijo.asentado === true)
+                ++hechos
+        }
+        primeraVista = hechos > 0
+    }
+    onCountChanged: Qt.callLater(comprobarPrimeraVista)
+
     clip: true
     cellWidth: anchoTile + espacio
     cellHeight: anchoTile / 0.85 + espacio
@@ -23,11 +40,15 @@ GridView {
     ScrollBar.vertical: ScrollBar { }
 
     delegate: TileCanal {
+        required property int index
         required property string urlCanal
         required nombre
         required logo
         width: grilla.anchoTile
         height: grilla.cellHeight - grilla.espacio
+        // The arrow keys move on from the tile that has focus.
+        onActiveFocusChanged: if (activeFocus) grilla.currentIndex = index
+        onAsentadoChanged: if (asentado) Qt.callLater(grilla.comprobarPrimeraVista)
         onClicked: grilla.estado.abrirCanal(urlCanal, nombre)
     }
 }

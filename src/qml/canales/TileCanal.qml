@@ -8,6 +8,9 @@ AbstractButton {
     id: tile
     property string nombre
     property string logo
+    // Drawn once for good: its content is built and its logo has loaded or failed.
+    readonly property bool asentado: contentItem instanceof Loader && contentItem.status === Loader.Ready
+                                     && contentItem.item.logoAsentado
 
     hoverEnabled: true
     padding: 8
@@ -27,14 +30,7 @@ AbstractButton {
             color: Theme.blanco
             opacity: tile.down ? 0.14 : tile.hovered ? 0.07 : 0
         }
-        Rectangle {
-            anchors.fill: parent
-            radius: 8
-            color: Theme.transparente
-            visible: tile.visualFocus
-            border.width: 2
-            border.color: Theme.acento
-        }
+        AnilloFoco { control: tile; celdaDeVista: true; radio: 8; separacion: 0; border.width: 3 }
     }
 
     // The logo and the name are built off the frame that made the tile: a search that brings dozens
@@ -42,6 +38,8 @@ AbstractButton {
     contentItem: Loader {
         asynchronous: true
         sourceComponent: Column {
+            readonly property bool logoAsentado: imagen.status === Image.Ready || imagen.status === Image.Error
+                                                 || imagen.status === Image.Null
             spacing: 8
             Item {
                 width: parent.width
@@ -58,7 +56,8 @@ AbstractButton {
                 Icono {
                     objectName: "iconoSinLogo"
                     anchors.centerIn: parent
-                    visible: imagen.status !== Image.Ready
+                    // Not while the logo loads: no placeholder that the logo then replaces.
+                    visible: imagen.status === Image.Error || imagen.status === Image.Null
                     nombre: "live_tv"
                     tamano: 40
                     color: Theme.gris

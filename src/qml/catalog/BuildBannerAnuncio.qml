@@ -81,6 +81,7 @@ Item {
             background: Rectangle {
                 radius: 10
                 color: verAhora.down ? Theme.gris300 : verAhora.hovered ? Theme.verAhoraHover : Theme.blanco
+                AnilloFoco { control: verAhora; radio: 10 }
             }
             contentItem: Item {
                 Row {

@@ -50,6 +50,8 @@ Item {
             width: grilla.anchoTile
             height: grilla.cellHeight - contenido.espacio
             colorFondo: contenido.colorFondo
+            // The arrow keys move on from the tile that has focus.
+            onActiveFocusChanged: if (activeFocus) grilla.currentIndex = index
             onClicked: contenido.esSerie ? contenido.estado.abrirSerie(index) : contenido.estado.abrirPelicula(index)
         }
     }

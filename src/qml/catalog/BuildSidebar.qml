@@ -84,13 +84,19 @@ Rectangle {
             Layout.rightMargin: barra.compacto ? 8 : 15
             Layout.bottomMargin: 20
             implicitHeight: 48
+            hoverEnabled: true
             Accessible.role: Accessible.Button
             Accessible.name: "Cerrar Sesión"
             Accessible.onPressAction: clicked()
             onClicked: barra.estado.cerrarSesion()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            Sugerencia { control: salir; alLado: true; text: "Cerrar Sesión"; visible: barra.compacto && salir.hovered }
             background: Rectangle {
                 radius: 12
-                color: salir.down ? Theme.blanco12 : Theme.transparente
+                color: salir.down ? Qt.rgba(Theme.rojoAcento.r, Theme.rojoAcento.g, Theme.rojoAcento.b, 0.22)
+                     : salir.hovered ? Qt.rgba(Theme.rojoAcento.r, Theme.rojoAcento.g, Theme.rojoAcento.b, 0.12)
+                     : Theme.transparente
+                AnilloFoco { control: salir; radio: 12 }
             }
             contentItem: RowLayout {
                 spacing: 14

@@ -19,6 +19,10 @@ AbstractButton {
     Accessible.selected: seleccionada
     Accessible.onPressAction: clicked()
 
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    // Compact: the icon alone, so its label shows beside it.
+    Sugerencia { control: entrada; alLado: true; text: entrada.etiqueta; visible: entrada.compacto && entrada.hovered }
+
     background: Item {
         SombraSuave {
             anchors.fill: parent
@@ -41,10 +45,11 @@ AbstractButton {
         Rectangle {
             anchors.fill: parent
             radius: 12
-            visible: !entrada.seleccionada && entrada.hovered
+            visible: !entrada.seleccionada && (entrada.hovered || entrada.down)
             color: Theme.blanco12
-            opacity: 0.4
+            opacity: entrada.down ? 1 : 0.6
         }
+        AnilloFoco { control: entrada; radio: 12 }
     }
 
     contentItem: RowLayout {

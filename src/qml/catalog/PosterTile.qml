@@ -76,8 +76,9 @@ AbstractButton {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: tile.hovered ? Theme.blanco06 : Theme.transparente
-        border.width: tile.hovered || tile.visualFocus ? 2 : 1
-        border.color: tile.hovered || tile.visualFocus ? Theme.acento : Theme.bordeBarraLateral
+        color: tile.down ? Theme.blanco12 : tile.hovered ? Theme.blanco06 : Theme.transparente
+        border.width: tile.hovered ? 2 : 1
+        border.color: tile.hovered ? Theme.acento : Theme.bordeBarraLateral
     }
+    AnilloFoco { control: tile; celdaDeVista: true; radio: 12; separacion: 0; border.width: 3 }
 }

@@ -15,15 +15,15 @@ ToolBar {
         anchors.fill: parent
         spacing: 0
         ToolButton {
+            id: botonVolver
             objectName: "botonVolver"
             Layout.preferredWidth: 56
             Layout.fillHeight: true
             hoverEnabled: true
             Accessible.name: "Volver"
             Accessible.onPressAction: clicked()
-            ToolTip.visible: hovered
-            ToolTip.delay: 500
-            ToolTip.text: "Volver"
+            Sugerencia { control: botonVolver; text: "Volver" }
+            AnilloFoco { control: botonVolver; radio: width / 2; separacion: 0 }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: Theme.blanco }
             onClicked: barra.volver()

@@ -20,9 +20,7 @@ AbstractButton {
     Accessible.checked: marcado
     Accessible.onPressAction: clicked()
     Accessible.onToggleAction: clicked()
-    ToolTip.visible: hovered
-    ToolTip.delay: 500
-    ToolTip.text: accion
+    Sugerencia { control: estrella; text: estrella.accion }
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
@@ -30,8 +28,7 @@ AbstractButton {
         radius: width / 2
         color: estrella.down ? Qt.rgba(Theme.naranjaAcento.r, Theme.naranjaAcento.g, Theme.naranjaAcento.b, 0.28)
              : estrella.hovered ? Qt.rgba(Theme.naranjaAcento.r, Theme.naranjaAcento.g, Theme.naranjaAcento.b, 0.16) : Theme.transparente
-        border.width: estrella.visualFocus ? 2 : 0
-        border.color: Theme.naranjaAcento
+        AnilloFoco { control: estrella; radio: width / 2; separacion: 0 }
     }
     contentItem: Icono {
         nombre: estrella.marcado ? "star" : "star_border"

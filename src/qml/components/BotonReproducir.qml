@@ -27,12 +27,11 @@ AbstractButton {
             difuminado: 10
             color: Theme.negro50
         }
+        AnilloFoco { control: boton; radio: 10 }
         Rectangle {
             anchors.fill: parent
             radius: 10
             color: boton.down ? Qt.darker(Theme.acento, 1.15) : boton.hovered ? Qt.lighter(Theme.acento, 1.15) : Theme.acento
-            border.width: boton.visualFocus ? 2 : 0
-            border.color: Theme.blanco
         }
     }
     contentItem: RowLayout {

@@ -10,6 +10,7 @@ Item {
     property real fraccionPrevia: -1  // a target shown from elsewhere (full-screen drag)
     property real fraccionArrastre: -1
     readonly property bool arrastrando: zona.pressed
+    readonly property real altoPulgar: 12.8
     Accessible.role: Accessible.Slider
     Accessible.name: "Progreso"
     signal buscar(real posicionUs)
@@ -50,11 +51,12 @@ Item {
     }
     Rectangle {
         objectName: "pulgar"
-        width: 12.8
-        height: 12.8
+        width: barra.altoPulgar
+        height: barra.altoPulgar
         radius: width / 2
         color: Theme.rojoProgreso
-        x: pista.width * barra.fraccion - width / 2
+        // Kept whole inside the bar at both ends.
+        x: Math.max(0, Math.min(pista.width - width, pista.width * barra.fraccion - width / 2))
         anchors.verticalCenter: pista.verticalCenter
     }
     MouseArea {

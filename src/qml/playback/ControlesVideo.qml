@@ -81,7 +81,9 @@ Item {
         anchors.bottom: parent.bottom
         anchors.leftMargin: controles.vista.pantallaCompleta ? 16 : 0
         anchors.rightMargin: controles.vista.pantallaCompleta ? 16 : 0
-        anchors.bottomMargin: controles.vista.pantallaCompleta ? 42 : 0
+        // Windowed, the track is raised by half the thumb, so the thumb is not cut by the view's
+        // bottom edge.
+        anchors.bottomMargin: controles.vista.pantallaCompleta ? 42 : Math.ceil(altoPulgar / 2 - 1.2)
         duracion: controles.vista.duracion
         posicion: controles.posicion
         enBuffer: controles.enBuffer

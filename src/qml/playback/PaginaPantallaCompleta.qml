@@ -21,7 +21,16 @@ Popup {
     exit: null
     background: null
     contentItem: Item {}
-    onAboutToShow: Reproduccion.pantallaCompleta(vista, true)
+    // True while the page is in the window. A popup leaves the window before its `visible` turns
+    // false: content still inside it then would leave the window too, and a video surface that
+    // leaves the window frees libmpv's render context, which kills the playing picture for good.
+    // So the content moves in after the page is in the window and back out before it goes.
+    property bool activa: false
+    onAboutToShow: {
+        activa = true
+        Reproduccion.pantallaCompleta(vista, true)
+    }
+    onAboutToHide: activa = false
     onClosed: Reproduccion.pantallaCompleta(vista, false)
 
     Binding {

@@ -10,11 +10,13 @@ import Velorix
 Item {
     id: vista
     property var controller: null
-    readonly property bool pantallaCompleta: paginaCompleta.visible
+    readonly property bool pantallaCompleta: paginaCompleta.activa
 
     readonly property var player: controller ? controller.player : null
     readonly property real duracion: player ? player.duracion : 0
-    readonly property real posicion: player ? player.posicion : 0
+    // At the end of a stream libmpv's last position falls short of the duration: the end shows
+    // as the duration itself.
+    readonly property real posicion: player ? (player.completado ? player.duracion : player.posicion) : 0
     readonly property bool reproduciendo: player ? player.reproduciendo : false
     readonly property bool cargando: player ? player.cargandoBuffer : false
     readonly property alias controlesMostrados: controles.mostrados
@@ -27,7 +29,7 @@ Item {
     Item {
         id: contenido
         // One surface and one set of controls: in full screen they move into the page.
-        parent: paginaCompleta.visible ? paginaCompleta.contentItem : vista
+        parent: paginaCompleta.activa ? paginaCompleta.contentItem : vista
         anchors.fill: parent
         clip: true
 

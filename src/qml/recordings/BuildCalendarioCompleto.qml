@@ -15,13 +15,14 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         spacing: 8
         ToolButton {
+            id: mesAnterior
             objectName: "mesAnterior"
             hoverEnabled: true
             contentItem: Icono { nombre: "chevron_left"; tamano: 28; color: Theme.blanco }
             Accessible.name: "Mes anterior"
             Accessible.onPressAction: clicked()
-            ToolTip.visible: hovered
-            ToolTip.text: "Mes anterior"
+            Sugerencia { control: mesAnterior; text: "Mes anterior" }
+            AnilloFoco { control: mesAnterior; radio: width / 2; separacion: 0 }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             onClicked: calendario.estado.mesAnterior()
         }
@@ -36,13 +37,14 @@ ColumnLayout {
             Accessible.name: text
         }
         ToolButton {
+            id: mesSiguiente
             objectName: "mesSiguiente"
             hoverEnabled: true
             contentItem: Icono { nombre: "chevron_right"; tamano: 28; color: Theme.blanco }
             Accessible.name: "Mes siguiente"
             Accessible.onPressAction: clicked()
-            ToolTip.visible: hovered
-            ToolTip.text: "Mes siguiente"
+            Sugerencia { control: mesSiguiente; text: "Mes siguiente" }
+            AnilloFoco { control: mesSiguiente; radio: width / 2; separacion: 0 }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             onClicked: calendario.estado.mesSiguiente()
         }
@@ -119,15 +121,7 @@ ColumnLayout {
                         color: Theme.blanco
                         opacity: boton.pressed ? 0.2 : boton.hovered ? 0.12 : 0
                     }
-                    Rectangle {
-                        anchors.fill: parent
-                        anchors.margins: -2
-                        radius: 8
-                        color: Theme.transparente
-                        visible: boton.visualFocus
-                        border.width: 2
-                        border.color: Theme.blanco
-                    }
+                    AnilloFoco { control: boton; celdaDeVista: true; radio: 6 }
                 }
                 contentItem: Text {
                     text: celda.dia

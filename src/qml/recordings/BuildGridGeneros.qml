@@ -28,6 +28,7 @@ Item {
 
         delegate: AbstractButton {
             id: tile
+            required property int index
             required property string modelData
             // A category that is not an object is shown but ignores taps: no hover, no hand.
             readonly property bool abrible: contenido.estado.categoriaAbrible(modelData)
@@ -44,8 +45,6 @@ Item {
             background: Rectangle {
                 radius: 8
                 color: Qt.tint(Theme.gris900, Theme.veloGenero)
-                border.width: tile.visualFocus ? 2 : 0
-                border.color: Theme.acento
                 Rectangle {
                     anchors.fill: parent
                     radius: 8
@@ -67,6 +66,9 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 Accessible.ignored: true
             }
+            AnilloFoco { control: tile; celdaDeVista: true; radio: 8; separacion: 0; border.width: 3 }
+            // The arrow keys move on from the tile that has focus.
+            onActiveFocusChanged: if (activeFocus) grilla.currentIndex = index
             onClicked: contenido.estado._seleccionarGenero(modelData)
         }
     }

@@ -42,6 +42,7 @@ Item {
 
         delegate: AbstractButton {
             id: tile
+            required property int index
             required property string clave
             readonly property string titulo: contenido.estado.tituloPrograma(clave)
             objectName: "programa_" + clave
@@ -98,9 +99,10 @@ Item {
                 anchors.fill: parent
                 color: Theme.blanco
                 opacity: tile.pressed ? 0.16 : tile.hovered ? 0.08 : 0
-                border.width: tile.visualFocus ? 2 : 0
-                border.color: Theme.acento
             }
+            AnilloFoco { control: tile; celdaDeVista: true; separacion: 0; border.width: 3 }
+            // The arrow keys move on from the tile that has focus.
+            onActiveFocusChanged: if (activeFocus) grilla.currentIndex = index
             onClicked: contenido.estado.abrirPrograma(clave)
         }
     }

@@ -53,8 +53,7 @@ Item {
                 height: fila.height - 8
                 radius: 4
                 color: Theme.tarjeta
-                border.width: fila.visualFocus ? 2 : 0
-                border.color: Theme.acento
+                AnilloFoco { control: fila; celdaDeVista: true; radio: 4; separacion: 0 }
                 Rectangle {
                     anchors.fill: parent
                     radius: 4

@@ -47,6 +47,7 @@ TextField {
     }
 
     ToolButton {
+        id: botonLimpiar
         objectName: "botonLimpiar"
         visible: campo.conBotonLimpiar && campo.text.length > 0
         anchors.right: parent.right
@@ -57,8 +58,8 @@ TextField {
         contentItem: Icono { nombre: "clear"; tamano: 22; color: Theme.gris }
         Accessible.name: "Borrar búsqueda"
         Accessible.onPressAction: clicked()
-        ToolTip.visible: hovered
-        ToolTip.text: "Borrar búsqueda"
+        Sugerencia { control: botonLimpiar; text: "Borrar búsqueda" }
+        AnilloFoco { control: botonLimpiar; radio: width / 2; separacion: 0 }
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         onClicked: {
             campo.clear()

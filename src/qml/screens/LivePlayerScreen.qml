@@ -10,6 +10,7 @@ PaginaPantalla {
     id: pantalla
     // Nothing under the video view: the picture is drawn beneath the scene.
     background: null
+    conFlechaAtras: true
 
     header: ToolBar {
         height: 56
@@ -19,12 +20,17 @@ PaginaPantalla {
             anchors.fill: parent
             spacing: 0
             ToolButton {
+                id: botonAtras
                 objectName: "botonAtras"
+                hoverEnabled: true
                 Layout.preferredWidth: 56
                 Layout.fillHeight: true
                 contentItem: Icono { nombre: "arrow_back_ios"; tamano: 20; color: Theme.blanco }
                 Accessible.name: "Volver"
                 Accessible.onPressAction: clicked()
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                Sugerencia { control: botonAtras; text: "Volver" }
+                AnilloFoco { control: botonAtras; separacion: 0 }
                 onClicked: Navigator.goBack()
             }
             RowLayout {

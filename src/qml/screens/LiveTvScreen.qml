@@ -63,7 +63,7 @@ PaginaPantalla {
             IndicadorCarga {
                 objectName: "indicadorCanales"
                 anchors.centerIn: parent
-                visible: parent.contenido === 0
+                visible: parent.contenido === 0 || (parent.contenido === 3 && !grillaCanales.primeraVista)
             }
             Label {
                 objectName: "mensajeErrorCanales"
@@ -91,10 +91,13 @@ PaginaPantalla {
                 Accessible.name: text
             }
             GrillaCanales {
+                id: grillaCanales
                 objectName: "grillaCanales"
                 width: parent.width + espacio
                 height: parent.height
                 visible: parent.contenido === 3
+                // Laid out and loading beneath the spinner until its first tiles are ready.
+                opacity: primeraVista ? 1 : 0
                 estado: pantalla.estado
             }
         }

@@ -109,6 +109,8 @@ PaginaPantalla {
                     text: "INICIAR SESIÓN"
                     Material.background: Theme.acento
                     topInset: 0; bottomInset: 0
+                    hoverEnabled: true
+                    HoverHandler { enabled: boton.enabled; cursorShape: Qt.PointingHandCursor }
                     contentItem: Item {
                         Text {
                             anchors.centerIn: parent
@@ -130,11 +132,16 @@ PaginaPantalla {
                     }
                     background: Rectangle {
                         radius: 4
-                        color: boton.down ? Qt.darker(Theme.acento, 1.15) : Theme.acento
+                        color: boton.down ? Qt.darker(Theme.acento, 1.15)
+                             : boton.hovered ? Qt.lighter(Theme.acento, 1.12) : Theme.acento
                         opacity: estado.cargando ? 0.85 : 1
+                        AnilloFoco { control: boton; radio: 4 }
                     }
                     Accessible.name: estado.cargando ? "Iniciando sesión" : text
                     Accessible.onPressAction: if (enabled) clicked()
+                    // Enter presses it too (the window's general Enter does not reach it here).
+                    Keys.onReturnPressed: if (enabled) clicked()
+                    Keys.onEnterPressed: if (enabled) clicked()
                     onClicked: estado.iniciarSesion()
                 }
             }

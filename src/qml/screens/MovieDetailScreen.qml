@@ -12,6 +12,8 @@ PaginaPantalla {
     readonly property real anchoVentana: Window.width > 0 ? Window.width : width
     readonly property bool lateral: anchoVentana >= 650
 
+    conFlechaAtras: true
+    function volver() { pantalla.estado.volver() }
     background: Rectangle { color: pantalla.colorFondo }
     header: BarraDetalle {
         fondo: Theme.barraDetallePelicula
@@ -44,14 +46,6 @@ PaginaPantalla {
                 Layout.alignment: Qt.AlignTop | Qt.AlignLeft
                 Layout.preferredWidth: 200
                 Layout.preferredHeight: 290
-                SombraSuave {
-                    anchors.fill: parent
-                    anchors.margins: -2
-                    color: Qt.rgba(Theme.acento.r, Theme.acento.g, Theme.acento.b, 0.3)
-                    radio: 18
-                    desplazamientoY: 0
-                    difuminado: 15
-                }
                 PosterDetalle {
                     objectName: "poster"
                     anchors.fill: parent
@@ -60,6 +54,25 @@ PaginaPantalla {
                     colorFondo: pantalla.colorFondo
                     icono: "movie"
                     tamanoIcono: 60
+                }
+                // The orange glow (blur 15, spread 2) as rings drawn over the poster from its
+                // rounded outline outwards: they also tint the poster's cut-off corners, so the
+                // glow follows the rounded shape instead of showing dark square corners.
+                Repeater {
+                    model: 4
+                    Rectangle {
+                        objectName: "brilloPoster"
+                        required property int index
+                        readonly property real extension: 2 + 15 / 2 * (index + 1) / 4
+                        x: -extension
+                        y: -extension
+                        width: bloquePoster.width + 2 * extension
+                        height: bloquePoster.height + 2 * extension
+                        radius: 16 + extension
+                        color: Theme.transparente
+                        border.width: extension
+                        border.color: Qt.rgba(Theme.acento.r, Theme.acento.g, Theme.acento.b, 0.3 / 4)
+                    }
                 }
             }
 

@@ -40,14 +40,16 @@ PaginaPantalla {
             spacing: 4
             Layout.fillWidth: true
             ToolButton {
+                id: botonRetroceder
                 objectName: "botonRetroceder"
                 visible: pantalla.estado.nivel === PeruProgrammingScreenState.Programas
                 hoverEnabled: true
                 contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: Theme.acento }
                 Accessible.name: "Volver a las categorías"
                 Accessible.onPressAction: clicked()
-                ToolTip.visible: hovered
-                ToolTip.text: "Volver a las categorías"
+                // Beside: below it the search field would be covered.
+                Sugerencia { control: botonRetroceder; alLado: true; text: "Volver a las categorías" }
+                AnilloFoco { control: botonRetroceder; radio: width / 2; separacion: 0 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 onClicked: pantalla.estado._retroceder()
             }

@@ -11,7 +11,11 @@ PaginaPantalla {
     objectName: "pantallaCapitulos"
     // Nothing under the video view: the picture is drawn beneath the scene.
     background: null
+    conFlechaAtras: true
     readonly property bool ancho: width >= 650
+    // Wide, the panel takes a third of the width but never less than this, so the search hint and
+    // the day cells keep a usable size between 650 and 960 px.
+    readonly property int anchoMinimoPanel: 320
 
     header: ToolBar {
         height: 56
@@ -21,6 +25,7 @@ PaginaPantalla {
             anchors.fill: parent
             spacing: 0
             ToolButton {
+                id: botonAtras
                 objectName: "botonAtras"
                 Layout.preferredWidth: 56
                 Layout.fillHeight: true
@@ -28,8 +33,8 @@ PaginaPantalla {
                 contentItem: Icono { nombre: "arrow_back"; tamano: 24; color: Theme.blanco }
                 Accessible.name: "Volver"
                 Accessible.onPressAction: clicked()
-                ToolTip.visible: hovered
-                ToolTip.text: "Volver"
+                Sugerencia { control: botonAtras; text: "Volver" }
+                AnilloFoco { control: botonAtras; separacion: 0 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 onClicked: Navigator.goBack()
             }
@@ -54,7 +59,8 @@ PaginaPantalla {
         objectName: "zonaVideo"
         x: 0
         y: 0
-        width: pantalla.ancho ? Math.round(parent.width * 2 / 3) : parent.width
+        width: pantalla.ancho ? Math.round(parent.width - Math.max(parent.width / 3, pantalla.anchoMinimoPanel))
+                              : parent.width
         height: pantalla.ancho ? parent.height : Math.round(parent.width * 9 / 16)
         VideoView {
             objectName: "vistaVideo"

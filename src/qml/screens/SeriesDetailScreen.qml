@@ -11,6 +11,8 @@ PaginaPantalla {
     readonly property real anchoVentana: Window.width > 0 ? Window.width : width
     readonly property bool lateral: anchoVentana >= 650
 
+    conFlechaAtras: true
+    function volver() { pantalla.estado.volver() }
     background: Rectangle { color: Theme.fondo }
     header: BarraDetalle {
         fondo: Theme.fondo
