@@ -13,7 +13,14 @@ start=$SECONDS
 step() { printf '[in root %3ds] %s\n' $((SECONDS - start)) "$*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 children=()
-stop_children() { for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done; wait 2>/dev/null || true; }
+stop_children() {
+  # The accessibility bus launcher's own bus daemon first, then the children, last started first.
+  for ((i = ${#children[@]} - 1; i >= 0; i--)); do
+    pkill -P "${children[i]}" 2>/dev/null || true
+    kill "${children[i]}" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+}
 trap stop_children EXIT
 
 mount -t proc proc "$r/proc"
@@ -50,11 +57,11 @@ cat > "$run/session.conf" <<CONF
 </busconfig>
 CONF
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$run/bus
-as_user() { setpriv --reuid="$uid" --regid="$gid" --clear-groups env HOME="$run" XDG_RUNTIME_DIR="$run" "$@"; }
-as_user dbus-daemon --nofork --config-file="$run/session.conf" --address="$DBUS_SESSION_BUS_ADDRESS" &
+as_user=(setpriv --reuid="$uid" --regid="$gid" --clear-groups env HOME="$run" XDG_RUNTIME_DIR="$run")
+"${as_user[@]}" dbus-daemon --nofork --config-file="$run/session.conf" --address="$DBUS_SESSION_BUS_ADDRESS" &
 children+=($!)
 for _ in $(seq 100); do [ -S "$run/bus" ] && break; sleep 0.1; done
-as_user /usr/libexec/at-spi-bus-launcher --launch-immediately &
+"${as_user[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately &
 children+=($!)
 for _ in $(seq 100); do ls "$run"/at-spi/bus* >/dev/null 2>&1 && break; sleep 0.1; done
 
@@ -82,7 +89,7 @@ grep -q '^favoritos_v1=.*pelicula_' "$store" || fail "no favourite in $store"
 [ "$(stat -c %u "$store")" = "$uid" ] || fail "$store does not belong to $user"
 written=$(find "$r/usr" "$r/etc" "$r/opt" -newer "$marker" 2>/dev/null || true)
 [ -z "$written" ] || fail "the app wrote outside the user's folders: $written"
-step "as $user: sign-in screen, catalog, a favourite in ~/.config/Velorix/velorix.conf, a movie played"
+step "as $user: sign-in screen, catalog, a favourite in ~/.config/Velorix/velorix.conf, a movie opened"
 
 # Without libmpv the app says so in its framed block and opens no window.
 chroot "$r" dpkg --remove --force-depends libmpv2 >/dev/null 2>&1

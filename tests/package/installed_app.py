@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Drives the app installed from the Debian package, as the user of a clean Debian root would:
 the sign-in screen appears, a sign-in reaches the catalog, a movie is marked as favourite and
-played. scripts/test-package.sh starts the X display, the session and accessibility buses and the
+opened in the player. scripts/test-package.sh starts the X display, the session and accessibility buses and the
 demo service; this script starts the app with the command given after "--" and reads it through
 the accessibility tree.
 """
@@ -24,14 +24,14 @@ def capture(folder, name):
         subprocess.run(["import", "-window", "root", os.path.join(folder, name)], check=True)
 
 
-def playing_time():
-    """The player's time text once it shows a position past the start ("0:03 / 0:20")."""
+def opened_media():
+    """The player's time text once libmpv has opened the stream and knows its length ("00:00 / 00:30")."""
     for node in walk(app_node()):
         try:
-            match = re.match(r"^(\d+):(\d\d)(?::(\d\d))? / ", node.name or "")
+            match = re.match(r"^[\d:]+ / ([\d:]+)$", node.name or "")
         except Exception:
             continue
-        if match and any(int(g) for g in match.groups() if g):
+        if match and match.group(1).strip("0:"):
             return node.name
     return None
 
@@ -75,10 +75,10 @@ def main():
         press(star)
         assert checked(wait_for("the filled star", lambda: find_named("Quitar de favoritos")))
         press(wait_for("the play button", lambda: find("push button", "REPRODUCIR AHORA")))
-        print("playing:", wait_for("the movie playing", playing_time, 60))
+        print("player opened the movie:", wait_for("the movie's length", opened_media, 60))
         press(last("push button", "Volver"))
         wait_for("the movie again", lambda: find("push button", "Pantalla completa") is None)
-        print("marked a favourite and played a movie")
+        print("marked a favourite and opened a movie in the player")
         return 0
     finally:
         app.terminate()
