@@ -45,7 +45,7 @@ step "contents checked"
 
 # 2. A minimal Debian 12 root with the package installed by apt. The root is thrown away, so dpkg
 # skips fsync and leaves out manuals and translations.
-export START=$start
+export START=$(( $(date +%s) - (SECONDS - start) ))
 mmdebstrap --variant=minbase --mode=root --dpkgopt=force-unsafe-io \
   --dpkgopt='path-exclude=/usr/share/man/*' --dpkgopt='path-exclude=/usr/share/locale/*' \
   --customize-hook='echo "[$(( $(date +%s) - START ))s] minimal Debian 12 root made"' \
