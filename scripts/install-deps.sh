@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the app, its tests, its demo service and its benchmarks need.
+# Installs every Debian 12 package the app, its tests, its demo service, its benchmarks and its
+# Debian package (scripts/package.sh, scripts/test-package.sh) need.
 # Safe to run again: apt skips what is already there.
 set -euo pipefail
 packages=(
@@ -14,6 +15,7 @@ packages=(
   ffmpeg imagemagick xdotool mpv python3 openssl curl
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus
   fonts-roboto fonts-material-design-icons-iconfont fonts-noto-color-emoji
+  librsvg2-bin dpkg-dev mmdebstrap debian-archive-keyring desktop-file-utils appstream x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -31,6 +32,12 @@ void registerQmlTypes()
 
 bool loadApplicationWindow(QQmlApplicationEngine &engine, Navigator &navigator)
 {
+    // The icon and id of the installed menu entry, so docks and task switchers match the window to it.
+    QIcon icono;
+    for (const char *tamano : {"48", "128", "256"})
+        icono.addFile(QStringLiteral(":/velorix/icono/%1.png").arg(QLatin1String(tamano)));
+    QGuiApplication::setWindowIcon(icono);
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELORIX_APP_ID));
     QFont font(QStringLiteral("Roboto"));
     font.setStyleHint(QFont::SansSerif);
     QGuiApplication::setFont(font);
