@@ -35,6 +35,10 @@ WakeLock &wakeLock();
 // which would otherwise stay resident for the rest of the run. Safe from any thread.
 void releaseFreedMemory();
 
+// Shows a start-up failure that ends the program where the user sees it, after its console text:
+// a program started from the Windows desktop has no console, so there it is a message box too.
+void showStartupFailure(const QString &message);
+
 // Switches a window into or out of the system's full-screen mode.
 void setFullScreen(QWindow *window, bool fullScreen);
 

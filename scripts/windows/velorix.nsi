@@ -1,0 +1,50 @@
+; The Velorix installer, made by package.sh (makensis -DVERSION= -DOUTFILE= -DFILES= -DUNFILES=).
+; 64-bit only: Windows' 32-bit installer stub cannot start the 64-bit program's folder set-up right.
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Velorix"
+
+Name "Velorix"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\Velorix"
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+RequestExecutionLevel admin
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey "ProductName" "Velorix"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "FileDescription" "Velorix installer"
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+Section "Velorix"
+    SetShellVarContext all
+    !include "${FILES}"
+    SetOutPath "$INSTDIR"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+    CreateShortcut "$SMPROGRAMS\Velorix.lnk" "$INSTDIR\velorix.exe" "" "$INSTDIR\velorix.ico" 0
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Velorix"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\velorix.ico"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+; Removes what the installer put there and nothing else: the user's favourites (the registry key
+; HKCU\Software\Velorix) stay for a later install.
+Section "Uninstall"
+    SetShellVarContext all
+    Delete "$SMPROGRAMS\Velorix.lnk"
+    !include "${UNFILES}"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
