@@ -108,9 +108,12 @@ stage_qtbase() {
     local src build=$work/build/qtbase
     src=$(src_of "qt6-base-$QT_VERSION*")
     # Debian's repacked tarball drops src/3rdparty/wintab (the tablet API headers); libwine-dev
-    # ships LGPL copies of the same headers, and a shim adds what Qt uses beyond them.
+    # ships LGPL copies of them, which want three macros of Wine's own headers: patches/wintab-shim.h
+    # defines those and includes Wine's wintab.h.
     mkdir -p "$src/src/3rdparty/wintab"
-    cp /usr/include/wine/windows/wintab.h /usr/include/wine/windows/pktdef.h "$src/src/3rdparty/wintab/"
+    cp /usr/include/wine/wine/windows/wintab.h "$src/src/3rdparty/wintab/wine-wintab.h"
+    cp /usr/include/wine/wine/windows/pktdef.h "$src/src/3rdparty/wintab/"
+    cp "$patches/wintab-shim.h" "$src/src/3rdparty/wintab/wintab.h"
     apply_patches "$src" qtbase
     mkdir -p "$build"
     (

@@ -41,7 +41,8 @@ def ctest_list(build):
 
 def test_skip(t, libmpv):
     """Why a test stays out of the Wine run, or None when it runs."""
-    exe = t["command"][0] if t["command"] else ""
+    # CTest leaves the command out while the executable is not built yet: a test target is named after its test.
+    exe = t["command"][0] if t["command"] else t["name"] + ".exe"
     if t["name"] in NOT_UNDER_WINE:
         return NOT_UNDER_WINE[t["name"]]
     if not exe.endswith(".exe"):
@@ -68,7 +69,7 @@ def qt_totals(path):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", required=True)
-    ap.add_argument("--logs", required=True)
+    ap.add_argument("--logs")
     ap.add_argument("--phase", choices=["nowindow", "window"])
     ap.add_argument("--list-targets", action="store_true",
                     help="print the build targets of the tests that would run, and stop")
@@ -80,7 +81,7 @@ def main():
     if args.list_targets:
         for t in ctest_list(args.build):
             if test_skip(t, args.libmpv) is None:
-                print(os.path.basename(t["command"][0])[:-len(".exe")])
+                print(t["name"])
         return 0
     os.makedirs(args.logs, exist_ok=True)
 
@@ -98,6 +99,9 @@ def main():
                 record(args.results, name, "skipped", skip, 0.0)
             continue
         if window != (args.phase == "window"):
+            continue
+        if not exe:
+            record(args.results, name, "failed", "not built", 0.0)
             continue
 
         env = dict(os.environ)

@@ -1,5 +1,6 @@
 ; The Velorix installer, made by package.sh (makensis -DVERSION= -DOUTFILE= -DFILES= -DUNFILES=).
-; 64-bit only: Windows' 32-bit installer stub cannot start the 64-bit program's folder set-up right.
+; A 64-bit installer for a 64-bit program: it installs into the 64-bit Program Files and registry
+; view without redirection (and 64-bit-only Wine cannot start NSIS's default 32-bit stub at all).
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -16,6 +17,7 @@ VIAddVersionKey "ProductName" "Velorix"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "Velorix installer"
+VIAddVersionKey "LegalCopyright" "Velorix"
 
 Page directory
 Page instfiles

@@ -57,6 +57,7 @@ signals:
     void requestReceived();
 
 private:
+    bool makeCertificate(QString *cert, QString *key);
     void accept(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
 
