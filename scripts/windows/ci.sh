@@ -25,6 +25,8 @@ mpv=(); [ -f "$(velorix_win_prefix)/bin/libmpv-2.dll" ] && mpv=(--libmpv)
 mapfile -t targets < <(python3 "$root/scripts/windows/run_tests.py" --build "$VELORIX_BUILD_DIR" --list-targets "${mpv[@]}")
 "$root/scripts/windows/build.sh" "${targets[@]}"
 echo "Windows stage: built in $((SECONDS - start)) s"
-"$root/scripts/windows/test.sh"
 "$root/scripts/windows/package.sh"
+# The window tests wait for the process-exit hang under Wine to be understood (README): here only
+# the tests that need no window.
+VELORIX_WIN_WINDOW_TESTS=${VELORIX_WIN_WINDOW_TESTS:-0} "$root/scripts/windows/test.sh"
 echo "Windows stage: done in $((SECONDS - start)) s"

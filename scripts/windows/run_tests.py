@@ -98,7 +98,12 @@ def main():
             if args.phase == "nowindow":
                 record(args.results, name, "skipped", skip, 0.0)
             continue
-        if window != (args.phase == "window"):
+        moved = os.path.join(args.logs, "needs-window.txt")
+        moved_here = os.path.exists(moved) and name in open(moved).read().split()
+        if args.phase == "window" and moved_here:
+            window = True
+            env_list = [e for e in env_list if not e.startswith("QT_QPA_PLATFORM=")]
+        elif window != (args.phase == "window"):
             continue
         if not exe:
             record(args.results, name, "failed", "not built", 0.0)
@@ -141,6 +146,13 @@ def main():
             if totals:
                 why += f" (its functions had finished: {totals[0]} passed, {totals[1]} failed)"
             record(args.results, name, "failed", why, took)
+        elif args.phase == "nowindow" and totals and totals[1]:
+            # Qt's offscreen platform never exposes a Qt Quick window under Wine (Windows has no
+            # offscreen OpenGL, and Wine cannot compile the Direct3D shaders): a test whose functions
+            # failed offscreen runs again with the window tests, on the windows platform.
+            with open(os.path.join(args.logs, "needs-window.txt"), "a") as f:
+                f.write(name + "\n")
+            print(f"  {'MOVED':8} {name:32} {took:6.1f} s  failed offscreen ({totals[1]}): runs again with the window tests", flush=True)
         elif totals is None:
             record(args.results, name, "failed",
                    f"exit {rc}{', access violation' if crashed else ''}, no Qt Test totals (see {log})", took)

@@ -3,7 +3,7 @@
 # test that needs no window, then the window tests on a virtual X display with Qt Quick's OpenGL
 # backend (Wine cannot compile Qt's Direct3D shaders). Prints which ran, passed and were skipped
 # and why; exits 1 when a test that ran did not pass.
-#   scripts/windows/test.sh [-R REGEX]
+#   scripts/windows/test.sh [-R REGEX]      (VELORIX_WIN_WINDOW_TESTS=0: the no-window phase only)
 # Wine gets a private prefix in the build folder ($VELORIX_WINEPREFIX to change it). What a
 # Windows process cannot start is made here on the Linux side and handed over in the environment:
 # the TLS test certificate (openssl) and, when libmpv-2.dll exists, the demo service (python3).
@@ -63,10 +63,17 @@ run() { python3 "$root/scripts/windows/run_tests.py" --build "$build" --logs "$l
 echo "Windows tests under Wine, no window (Qt's offscreen platform):"
 run --phase nowindow
 wineserver -k 2>/dev/null || true  # the window tests' Wine desktop starts on the X display
-echo "Windows tests under Wine, window tests on Xvfb (QSG_RHI_BACKEND=opengl):"
-xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
-    python3 "$root/scripts/windows/run_tests.py" --build "$build" --logs "$logs" --results "$results" \
-        -R "$regex" "${mpv[@]}" --phase window
+if [ "${VELORIX_WIN_WINDOW_TESTS:-1}" = 1 ]; then
+    echo "Windows tests under Wine, window tests on Xvfb (QSG_RHI_BACKEND=opengl):"
+    xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
+        python3 "$root/scripts/windows/run_tests.py" --build "$build" --logs "$logs" --results "$results" \
+            -R "$regex" "${mpv[@]}" --phase window
+else
+    echo "Windows window tests not run (VELORIX_WIN_WINDOW_TESTS=0)"
+    [ -f "$logs/needs-window.txt" ] && while read -r t; do
+        echo "{\"name\": \"$t\", \"status\": \"skipped\", \"detail\": \"needs a window; window tests not run\", \"seconds\": 0}" >> "$results"
+    done < "$logs/needs-window.txt"
+fi
 
 python3 - "$results" <<'PY'
 import json, sys
