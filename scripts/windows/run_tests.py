@@ -146,13 +146,14 @@ def main():
             if totals:
                 why += f" (its functions had finished: {totals[0]} passed, {totals[1]} failed)"
             record(args.results, name, "failed", why, took)
-        elif args.phase == "nowindow" and totals and totals[1]:
+        elif args.phase == "nowindow" and totals and totals[1] and any(
+                "Exposed" in f or "open()" in f or "window" in f.lower() for f in totals[4]):
             # Qt's offscreen platform never exposes a Qt Quick window under Wine (Windows has no
-            # offscreen OpenGL, and Wine cannot compile the Direct3D shaders): a test whose functions
-            # failed offscreen runs again with the window tests, on the windows platform.
+            # offscreen OpenGL, and Wine cannot compile the Direct3D shaders): a test that failed
+            # waiting for its window runs again with the window tests, on the windows platform.
             with open(os.path.join(args.logs, "needs-window.txt"), "a") as f:
                 f.write(name + "\n")
-            print(f"  {'MOVED':8} {name:32} {took:6.1f} s  failed offscreen ({totals[1]}): runs again with the window tests", flush=True)
+            print(f"  {'MOVED':8} {name:32} {took:6.1f} s  its window never showed offscreen: runs again with the window tests", flush=True)
         elif totals is None:
             record(args.results, name, "failed",
                    f"exit {rc}{', access violation' if crashed else ''}, no Qt Test totals (see {log})", took)
