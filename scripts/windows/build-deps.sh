@@ -88,8 +88,8 @@ stage_fetch() {
     [ -d "$work/src/qcoro-$QCORO_VERSION" ] || tar -xzf "$srcdir/qcoro-$QCORO_VERSION.tar.gz" -C "$work/src"
     # Versions as Debian's changelog names them.
     local s
-    for s in qt6-base-"$QT_VERSION"* curl-"$CURL_VERSION"* simdjson-"$SIMDJSON_VERSION"*; do
-        [ -d "$work/src/$s" ] || { log "fetched sources lack $s"; ls "$work/src"; exit 1; }
+    for s in "qt6-base-$QT_VERSION*" "curl-$CURL_VERSION" "simdjson-$SIMDJSON_VERSION"; do
+        [ -n "$(src_of "$s")" ] || { log "fetched sources lack $s"; ls "$work/src"; exit 1; }
     done
     sha256sum "$work"/src/*.dsc "$srcdir"/qtdeclarative-*.tar.xz "$srcdir"/qcoro-*.tar.gz > "$work/sources.sha256"
 }
