@@ -17,17 +17,19 @@ namespace {
 
 void reportMissingMediaEngine(const QString &detail)
 {
+    const QString message =
+        QStringLiteral("No se encontraron las bibliotecas nativas requeridas por el motor de video (libmpv).\n"
+                       "Velorix needs the libmpv native library (client API 2), which could not be found or loaded.\n"
+                       "Install it as the media engine's installation instructions say: on Debian/Ubuntu\n"
+                       "`apt-get install libmpv2`; on Windows place libmpv-2.dll next to velorix.exe\n"
+                       "(see https://mpv.io/installation/). VELORIX_LIBMPV may name the library file.\n"
+                       "Detail: ")
+        + detail;
     const QString rule(80, QLatin1Char('-'));
     QTextStream out(stdout);
-    out << rule << '\n'
-        << "No se encontraron las bibliotecas nativas requeridas por el motor de video (libmpv).\n"
-        << "Velorix needs the libmpv native library (client API 2), which could not be found or loaded.\n"
-        << "Install it as the media engine's installation instructions say: on Debian/Ubuntu\n"
-        << "`apt-get install libmpv2`; on Windows place libmpv-2.dll next to velorix.exe\n"
-        << "(see https://mpv.io/installation/). VELORIX_LIBMPV may name the library file.\n"
-        << "Detail: " << detail << '\n'
-        << rule << '\n';
+    out << rule << '\n' << message << '\n' << rule << '\n';
     out.flush();
+    platform::showStartupFailure(message);
 }
 
 } // namespace

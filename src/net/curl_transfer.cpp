@@ -98,9 +98,9 @@ HttpResponse run(const Peticion &peticion)
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &destino);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-#ifdef _WIN32
+    // Windows' own certificate store where curl is built on OpenSSL (Schannel reads it anyway);
+    // libcurl ignores the flag on other systems.
     curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
-#endif
     // The usual OpenSSL variable for where the system's certificates are, as Qt's own stack honours it.
     const QByteArray caFile = qgetenv("SSL_CERT_FILE");
     if (!caFile.isEmpty())

@@ -40,6 +40,10 @@ void releaseFreedMemory();
 // closing the window does, so the orderly teardown runs. A second request ends the process at once.
 void quitOnTerminationRequest();
 
+// Shows a start-up failure that ends the program where the user sees it, after its console text:
+// a program started from the Windows desktop has no console, so there it is a message box too.
+void showStartupFailure(const QString &message);
+
 // Switches a window into or out of the system's full-screen mode.
 void setFullScreen(QWindow *window, bool fullScreen);
 

@@ -105,6 +105,11 @@ const bool kArenasLimitadas = [] {
 
 } // namespace
 
+void showStartupFailure(const QString &)
+{
+    // The console text is the whole report here.
+}
+
 void releaseFreedMemory()
 {
     // glibc keeps freed pages of every thread's arena; this returns them. VELORIX_HEAP_TRIM=0 turns it

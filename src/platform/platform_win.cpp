@@ -30,6 +30,17 @@ QStringList libmpvCandidates()
     return {QStringLiteral("libmpv-2.dll"), QStringLiteral("mpv-2.dll"), QStringLiteral("mpv-1.dll")};
 }
 
+void showStartupFailure(const QString &message)
+{
+    // Output redirected to a file or a pipe already reaches whoever redirected it (and a modal box
+    // would hold a script that waits for the exit); otherwise nobody sees a GUI program's output.
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    const DWORD type = out && out != INVALID_HANDLE_VALUE ? GetFileType(out) : FILE_TYPE_UNKNOWN;
+    if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE)
+        return;
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t *>(message.utf16()), L"Velorix", MB_OK | MB_ICONERROR);
+}
+
 void releaseFreedMemory()
 {
     // The process heap gives whole free pages back on its own; compacting coalesces what is left.

@@ -5,6 +5,7 @@
 #include "app/navigator.h"
 #include "app/velorix_app.h"
 #include "script_server.h"
+#include "test_platform.h"
 
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -13,10 +14,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -42,6 +39,7 @@ class TestImagePolicy : public QObject {
     QTemporaryDir m_dir;
     QString m_png;  // a real picture on disk
     QString m_fifo; // a named pipe: reading it would show up
+    bool m_hayFifo = false; // Windows has no pipes beside files: the pipe rows are left out there
 
     // A picture item as the views make them, in the folder of the app's views (so a bare path
     // resolves as it would there).
@@ -61,14 +59,7 @@ class TestImagePolicy : public QObject {
         return item;
     }
     static int estado(QQuickItem *item) { return item->property("status").toInt(); }
-    bool fifoAbierta() const
-    {
-        const int fd = ::open(QFile::encodeName(m_fifo).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0)
-            return false;
-        ::close(fd);
-        return true;
-    }
+    bool fifoAbierta() const { return m_hayFifo && testplatform::fifoOpenedForReading(m_fifo); }
 
 private slots:
     void initTestCase()
@@ -84,7 +75,7 @@ private slots:
         png.write(punto());
         png.close();
         m_fifo = m_dir.path() + QStringLiteral("/tuberia.png");
-        QCOMPARE(::mkfifo(QFile::encodeName(m_fifo).constData(), 0600), 0);
+        m_hayFifo = testplatform::makeFifo(m_fifo);
     }
     void cleanup() { imagepolicy::setLimits({}); }
 
@@ -99,8 +90,10 @@ private slots:
         QTest::newRow("file URL with localhost") << QStringLiteral("file://localhost") + png;
         QTest::newRow("bare absolute path") << png;
         QTest::newRow("relative path") << QStringLiteral("../../") + png.mid(1);
-        QTest::newRow("file URL of a pipe") << QStringLiteral("file://") + fifo;
-        QTest::newRow("bare path of a pipe") << fifo;
+        if (m_hayFifo) {
+            QTest::newRow("file URL of a pipe") << QStringLiteral("file://") + fifo;
+            QTest::newRow("bare path of a pipe") << fifo;
+        }
         QTest::newRow("qrc picture") << QStringLiteral("qrc:/prueba/punto.png");
         QTest::newRow("qrc picture, no scheme slashes") << QStringLiteral(":/prueba/punto.png");
         QTest::newRow("data picture") << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(punto().toBase64());

@@ -29,7 +29,8 @@ void TestStartup::missingLibmpvPrintsFramedBlockAndShowsNoWindow()
     QVERIFY(app.exitCode() != 0);
     const QString out = QString::fromUtf8(app.readAllStandardOutput());
     const QString rule(80, QLatin1Char('-'));
-    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Windows' C runtime writes a text stream's line ends as \r\n.
+    const QStringList lines = out.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     QVERIFY2(lines.size() >= 3, qPrintable(out));
     QCOMPARE(lines.first(), rule);
     QCOMPARE(lines.last(), rule);

@@ -1,11 +1,11 @@
 #include "script_server.h"
 
+#include "test_platform.h"
+
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
-
-#include <sys/socket.h>
 
 ScriptServer::ScriptServer(QObject *parent) : QObject(parent)
 {
@@ -54,8 +54,7 @@ void ScriptServer::answer(QTcpSocket *socket, const QByteArray &path)
             guard->disconnectFromHost();
             break;
         case Ending::Reset: {
-            const linger now{1, 0}; // closing with a zero linger sends RST
-            ::setsockopt(int(guard->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+            testplatform::resetOnClose(guard->socketDescriptor());
             guard->abort();
             break;
         }

@@ -8,16 +8,13 @@
 #include "loopback_server.h"
 #include "screens/live_player_screen.h"
 #include "screens/movie_player_screen.h"
+#include "test_platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace playtest;
 
@@ -27,23 +24,15 @@ namespace {
 // until a writer comes, and a non-blocking writer open succeeds only while a reader is there.
 class FifoTestigo {
 public:
-    FifoTestigo() : m_path(m_dir.path() + QStringLiteral("/segmento.ts"))
-    {
-        ::mkfifo(QFile::encodeName(m_path).constData(), 0600);
-    }
+    FifoTestigo() : m_path(m_dir.path() + QStringLiteral("/segmento.ts")), m_creada(testplatform::makeFifo(m_path)) {}
     QString path() const { return m_path; }
-    bool abiertaParaLeer() const
-    {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0)
-            return false;
-        ::close(fd); // the reader sees the end and lets go
-        return true;
-    }
+    bool creada() const { return m_creada; }
+    bool abiertaParaLeer() const { return testplatform::fifoOpenedForReading(m_path); }
 
 private:
     QTemporaryDir m_dir;
     QString m_path;
+    bool m_creada;
 };
 
 int lineasRechazo(const RegistroLog &registro)
@@ -104,6 +93,8 @@ private slots:
         QFETCH(bool, enDirecto);
         QFETCH(QString, plantilla);
         FifoTestigo fifo;
+        if (!fifo.creada())
+            QSKIP("no named pipes beside files on this system");
         RegistroLog registro;
         Navigator navegador;
         PlayerScreenBase *estado = abrir(navegador, enDirecto, plantilla.arg(fifo.path()));
@@ -142,6 +133,8 @@ private slots:
     void listaRemotaNoLeeSegmentosLocales()
     {
         FifoTestigo fifo;
+        if (!fifo.creada())
+            QSKIP("no named pipes beside files on this system");
         LoopbackServer servidor;
         QVERIFY(servidor.listen());
         const QByteArray lista = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n"

@@ -5,6 +5,7 @@
 #include "catalog/correccion_url.h"
 #include "platform/platform.h"
 #include "playback/media_player.h"
+#include "preferences.h"
 #include "screens/movie_detail_screen.h"
 #include "screens/movie_player_screen.h"
 #include "screens/series_detail_screen.h"
@@ -106,7 +107,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(platform::preferencesStore()->fileName());
+        preferences::clear();
         QVERIFY(app.open());
         navigator = app.navigator;
         engine = app.engine;

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "screens/movie_detail_screen.h"
 #include "screens/series_detail_screen.h"
+#include "preferences.h"
 #include "settings/favoritos.h"
 
 #include <QElapsedTimer>
@@ -99,7 +100,7 @@ private slots:
 
     void reglas_data()
     {
-        QTest::addColumn<QByteArray>("inicial"); // the store file before; empty: no file
+        QTest::addColumn<QStringList>("inicial"); // the stored list before; empty: no store
         QTest::addColumn<QByteArray>("registro");
         QTest::addColumn<bool>("serie");
         QTest::addColumn<int>("toques");
@@ -110,45 +111,46 @@ private slots:
         QTest::addColumn<QStringList>("lista");
 
         QTest::newRow("no entry yet: the first toggle creates it")
-            << QByteArray() << QByteArray("{'id': 42}") << false << 1
+            << QStringList() << QByteArray("{'id': 42}") << false << 1
             << QByteArray("{'id': 42, 'titulo': 'Otra copia'}") << false << true << true << QStringList{"pelicula_42"};
         QTest::newRow("same id in a movie and a series: marked apart")
-            << QByteArray("[General]\nfavoritos_v1=serie_9\n") << QByteArray("{'id': 5}") << false << 1
+            << QStringList{"serie_9"} << QByteArray("{'id': 5}") << false << 1
             << QByteArray("{'id': 5}") << true << true << false << QStringList{"serie_9", "pelicula_5"};
         QTest::newRow("two movies without id and one title share a mark")
-            << QByteArray() << QByteArray("{'titulo': 'Nazca'}") << false << 1
+            << QStringList() << QByteArray("{'titulo': 'Nazca'}") << false << 1
             << QByteArray("{'titulo': 'Nazca', 'poster': 'otro'}") << false << true << true << QStringList{"pelicula_Nazca"};
         QTest::newRow("series without id: keyed by name, commas and all")
-            << QByteArray() << QByteArray("{'nombre': 'Flores, Las'}") << true << 1
+            << QStringList() << QByteArray("{'nombre': 'Flores, Las'}") << true << 1
             << QByteArray("{'nombre': 'Flores, las'}") << true << true << false << QStringList{"serie_Flores, Las"};
         QTest::newRow("id 7 as number and as text share a mark")
-            << QByteArray() << QByteArray("{'id': 7}") << false << 1
+            << QStringList() << QByteArray("{'id': 7}") << false << 1
             << QByteArray("{'id': '7'}") << false << true << true << QStringList{"pelicula_7"};
         // The star flips: outlined after the toggle, filled again on the next opening (a copy is left).
         QTest::newRow("a key held twice is removed once")
-            << QByteArray("[General]\nfavoritos_v1=pelicula_3, serie_1, pelicula_3\n") << QByteArray("{'id': 3}") << false << 1
+            << QStringList{"pelicula_3", "serie_1", "pelicula_3"} << QByteArray("{'id': 3}") << false << 1
             << QByteArray("{'id': 3}") << false << false << true << QStringList{"serie_1", "pelicula_3"};
         QTest::newRow("double toggle ends where it began")
-            << QByteArray("[General]\nfavoritos_v1=serie_1\n") << QByteArray("{'id': 9}") << false << 2
+            << QStringList{"serie_1"} << QByteArray("{'id': 9}") << false << 2
             << QByteArray("{'id': 9}") << false << false << false << QStringList{"serie_1"};
         QTest::newRow("toggle before the check completes reads the list itself")
-            << QByteArray("[General]\nfavoritos_v1=pelicula_8\n") << QByteArray("{'id': 8}") << false << 1
+            << QStringList{"pelicula_8"} << QByteArray("{'id': 8}") << false << 1
             << QByteArray("{'id': 8}") << false << false << false << QStringList{};
         QTest::newRow("three quick taps on a marked series")
-            << QByteArray("[General]\nfavoritos_v1=serie_4\n") << QByteArray("{'id': 4}") << true << 3
+            << QStringList{"serie_4"} << QByteArray("{'id': 4}") << true << 3
             << QByteArray("{'id': 4}") << true << false << false << QStringList{};
     }
     void reglas()
     {
-        QFETCH(QByteArray, inicial);
+        QFETCH(QStringList, inicial);
         QFETCH(QByteArray, registro);
         QFETCH(bool, serie);
         QFETCH(int, toques);
         QFETCH(QByteArray, otroRegistro);
         QFETCH(bool, otraSerie);
-        QFile::remove(rutaStore());
-        if (!inicial.isEmpty())
-            escribirStore(inicial);
+        if (inicial.isEmpty())
+            preferences::clear();
+        else
+            preferences::write(favoritos::kClavePreferencias, inicial);
 
         DetalleConFavoritoState *estado = nullptr;
         auto navegador = abrir(registro.constData(), serie, toques, &estado);
@@ -175,6 +177,8 @@ private slots:
     void almacenDanado()
     {
         QFETCH(QByteArray, contenido);
+        if (!preferences::storeIsFile())
+            QSKIP("the store is no file here (the Windows registry): nothing to damage");
         escribirStore(contenido);
         // Read once with QSettings itself, as start-up does: its cached copy then looks fine.
         (void)platform::preferencesStore()->status();
@@ -259,7 +263,7 @@ private slots:
     // A screen closed before its toggle completes shows nothing, but the toggle still lands.
     void pantallaCerradaAntesDeCompletar()
     {
-        QFile::remove(rutaStore());
+        preferences::clear();
         Navigator navegador;
         auto pantalla = std::make_unique<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'id': 11}"), {}});
         QPointer<MovieDetailScreenState> estado = pantalla.get();
@@ -273,7 +277,7 @@ private slots:
     // Two running copies of the app mark 200 titles each at the same time: no mark is lost.
     void dosProcesosNoPierdenMarcas()
     {
-        QFile::remove(rutaStore());
+        preferences::clear();
         const int n = 200;
         QProcess a, b;
         a.start(QStringLiteral(FAVORITOS_CONMUTADOR), {"marcar", "pelicula_", QString::number(n)});
@@ -295,6 +299,8 @@ private slots:
     // leaves that view behind until its own final toggle.
     void escrituraFallidaSeIgnora()
     {
+        if (!preferences::storeIsFile())
+            QSKIP("the store is no file here (the Windows registry): no folder to block");
         const QString carpeta = QFileInfo(rutaStore()).absolutePath();
         QVERIFY(QDir(carpeta).removeRecursively());
         QFile tapon(carpeta); // a plain file where the store's folder should be

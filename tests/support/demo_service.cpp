@@ -14,6 +14,11 @@ DemoService::~DemoService()
 
 bool DemoService::start(QString *error)
 {
+    // Already running where this process cannot start python3 (under Wine, scripts/windows/test.sh
+    // starts it on the Linux side, its recordings server on port 1935).
+    m_origin = qEnvironmentVariable("VELORIX_TEST_DEMO_ORIGIN");
+    if (!m_origin.isEmpty())
+        return true;
     const QString script = QStringLiteral(VELORIX_SOURCE_DIR "/demo/server.py");
     const QString data = qEnvironmentVariable("VELORIX_DEMO_DATA", QStringLiteral(VELORIX_BINARY_DIR "/demo-data"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -4,7 +4,8 @@
 #include <QString>
 
 // The bundled demo service, started for one test on a free loopback port. Its data folder (media,
-// posters, logo) is the one CTest prepared (VELORIX_DEMO_DATA).
+// posters, logo) is the one CTest prepared (VELORIX_DEMO_DATA). VELORIX_TEST_DEMO_ORIGIN names one
+// started beforehand instead.
 class DemoService {
 public:
     DemoService() = default;

@@ -30,21 +30,11 @@ bool LoopbackServer::listen(quint16 port)
 
 bool LoopbackServer::listenTls()
 {
-    QTemporaryDir dir;
-    dir.setAutoRemove(false);
-    m_tlsDir = dir.path();
-    const QString cert = m_tlsDir + QStringLiteral("/cert.pem");
-    const QString key = m_tlsDir + QStringLiteral("/key.pem");
-    QProcess openssl;
-    openssl.setStandardOutputFile(QProcess::nullDevice());
-    openssl.setStandardErrorFile(QProcess::nullDevice());
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
-    const int rc = openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit ? openssl.exitCode() : -1;
-    if (rc != 0)
+    QString cert = qEnvironmentVariable("VELORIX_TEST_TLS_CERT");
+    QString key = qEnvironmentVariable("VELORIX_TEST_TLS_KEY");
+    if ((cert.isEmpty() || key.isEmpty()) && !makeCertificate(&cert, &key))
         return false;
+    m_certFile = cert;
     QFile certFile(cert), keyFile(key);
     if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
         return false;
@@ -60,6 +50,23 @@ bool LoopbackServer::listenTls()
             accept(socket);
     });
     return server->listen(QHostAddress::LocalHost, 0);
+}
+
+bool LoopbackServer::makeCertificate(QString *cert, QString *key)
+{
+    QTemporaryDir dir;
+    dir.setAutoRemove(false);
+    m_tlsDir = dir.path();
+    *cert = m_tlsDir + QStringLiteral("/cert.pem");
+    *key = m_tlsDir + QStringLiteral("/key.pem");
+    QProcess openssl;
+    openssl.setStandardOutputFile(QProcess::nullDevice());
+    openssl.setStandardErrorFile(QProcess::nullDevice());
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), *key, QStringLiteral("-out"), *cert});
+    return openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
 }
 
 QString LoopbackServer::origin() const

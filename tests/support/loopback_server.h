@@ -30,12 +30,14 @@ public:
 
     // Plain HTTP on a free port, or on `port` when one is given.
     bool listen(quint16 port = 0);
-    // HTTPS with a freshly generated self-signed certificate (needs the openssl command).
+    // HTTPS with a freshly generated self-signed certificate (needs the openssl command), or with
+    // the one VELORIX_TEST_TLS_CERT and VELORIX_TEST_TLS_KEY name (PEM files for 127.0.0.1), made
+    // beforehand where this process cannot run openssl (under Wine).
     bool listenTls();
 
     QString origin() const;
     // The self-signed certificate of listenTls(), for a client told to trust it.
-    QString certificateFile() const { return m_tlsDir + QStringLiteral("/cert.pem"); }
+    QString certificateFile() const { return m_certFile; }
     quint16 port() const;
 
     // Answer for a path (exact, without query). Unknown paths get 404.
@@ -55,6 +57,7 @@ signals:
     void requestReceived();
 
 private:
+    bool makeCertificate(QString *cert, QString *key);
     void accept(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
 
@@ -64,4 +67,5 @@ private:
     QList<std::function<void()>> m_pending;
     QString m_scheme = QStringLiteral("http");
     QString m_tlsDir;
+    QString m_certFile;
 };

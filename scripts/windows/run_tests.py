@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Runs the Windows test executables of a cross build under Wine, one at a time.
+
+Called by scripts/windows/test.sh, which sets up Wine, the displays and the helpers. The tests and
+their settings (environment, time limit, labels) come from CTest's own list of the build, so a test
+added to tests/ runs here too. Prints one line per test (ran and passed, failed, or skipped and
+why) and a closing count; exits 1 when a test that ran did not pass.
+"""
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+# Tests that stay out of the Wine run, and why. Anything not listed runs.
+NOT_UNDER_WINE = {
+    "demo_media": "makes the demo media with ffmpeg on the Linux side (test.sh runs it there)",
+    "demo_service": "checks the Python demo service itself, not Windows code",
+    "e2e_sign_in": "drives the app through the Linux accessibility bus (AT-SPI)",
+}
+
+
+def ctest_list(build):
+    out = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build, check=True,
+                         capture_output=True, text=True).stdout
+    tests = []
+    for t in json.loads(out)["tests"]:
+        props = {p["name"]: p["value"] for p in t.get("properties", [])}
+        tests.append({
+            "name": t["name"],
+            "command": t.get("command", []),
+            "env": props.get("ENVIRONMENT", []),
+            "timeout": float(props.get("TIMEOUT", 120)),
+            "labels": props.get("LABELS", []),
+            "cwd": props.get("WORKING_DIRECTORY", build),
+        })
+    return tests
+
+
+def test_skip(t, libmpv):
+    """Why a test stays out of the Wine run, or None when it runs."""
+    # CTest leaves the command out while the executable is not built yet: a test target is named after its test.
+    exe = t["command"][0] if t["command"] else t["name"] + ".exe"
+    if t["name"] in NOT_UNDER_WINE:
+        return NOT_UNDER_WINE[t["name"]]
+    if not exe.endswith(".exe"):
+        return "not a Windows program: " + os.path.basename(exe)
+    if "libmpv" in t["labels"] and not libmpv:
+        return "loads libmpv, and no libmpv-2.dll was built"
+    return None
+
+
+def qt_totals(path):
+    """(passed, failed, skipped, skip reasons, failure lines) from a Qt Test text log, or None."""
+    try:
+        text = open(path, encoding="utf-8", errors="replace").read()
+    except OSError:
+        return None
+    m = re.search(r"^Totals: (\d+) passed, (\d+) failed, (\d+) skipped", text, re.M)
+    if not m:
+        return None
+    skips = re.findall(r"^SKIP\s*:\s*(\S+)\s*(.*)$", text, re.M)
+    fails = re.findall(r"^FAIL!\s*:\s*(.*)$", text, re.M)
+    return int(m[1]), int(m[2]), int(m[3]), skips, fails
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", required=True)
+    ap.add_argument("--logs")
+    ap.add_argument("--phase", choices=["nowindow", "window"])
+    ap.add_argument("--list-targets", action="store_true",
+                    help="print the build targets of the tests that would run, and stop")
+    ap.add_argument("--libmpv", action="store_true", help="libmpv-2.dll is available")
+    ap.add_argument("--scale", type=float, default=2.0, help="time-limit factor under Wine")
+    ap.add_argument("--results", help="file the results are appended to (JSON lines)")
+    ap.add_argument("-R", dest="regex", default="", help="only tests whose name matches")
+    args = ap.parse_args()
+    if args.list_targets:
+        for t in ctest_list(args.build):
+            if test_skip(t, args.libmpv) is None:
+                print(t["name"])
+        return 0
+    os.makedirs(args.logs, exist_ok=True)
+
+    for t in ctest_list(args.build):
+        name = t["name"]
+        if args.regex and not re.search(args.regex, name):
+            continue
+        env_list = t["env"]
+        window = not any(e == "QT_QPA_PLATFORM=offscreen" for e in env_list)
+        exe = t["command"][0] if t["command"] else ""
+        skip = test_skip(t, args.libmpv)
+        # Each test runs in one phase; skips are reported once, with the no-window phase.
+        if skip is not None:
+            if args.phase == "nowindow":
+                record(args.results, name, "skipped", skip, 0.0)
+            continue
+        moved = os.path.join(args.logs, "needs-window.txt")
+        moved_here = os.path.exists(moved) and name in open(moved).read().split()
+        if args.phase == "window" and moved_here:
+            window = True
+            env_list = [e for e in env_list if not e.startswith("QT_QPA_PLATFORM=")]
+        elif window != (args.phase == "window"):
+            continue
+        if not exe:
+            record(args.results, name, "failed", "not built", 0.0)
+            continue
+
+        env = dict(os.environ)
+        for e in env_list:
+            k, _, v = e.partition("=")
+            if k in ("LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+                continue
+            env[k] = v
+        if window:
+            env["QSG_RHI_BACKEND"] = "opengl"  # Wine cannot compile Qt's Direct3D shaders
+        # A fresh preferences store per test, as the per-test XDG folders give on Linux.
+        subprocess.run(["wine", "reg", "delete", r"HKCU\Software\Velorix", "/f"], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        out = os.path.join(args.logs, name + ".txt")
+        log = os.path.join(args.logs, name + ".log")
+        if os.path.exists(out):
+            os.remove(out)
+        limit = t["timeout"] * args.scale
+        start = time.monotonic()
+        with open(log, "w") as lf:
+            # Qt Test prints nothing when its output is redirected under Wine: it writes a file.
+            p = subprocess.Popen(["wine", exe] + t["command"][1:] + ["-o", out + ",txt"], cwd=t["cwd"],
+                                 env=env, stdout=lf, stderr=subprocess.STDOUT, start_new_session=True)
+            try:
+                rc = p.wait(timeout=limit)
+                timed_out = False
+            except subprocess.TimeoutExpired:
+                os.killpg(p.pid, 9)
+                p.wait()
+                rc, timed_out = None, True
+        took = time.monotonic() - start
+        totals = qt_totals(out)
+        crashed = "Unhandled page fault" in open(log, errors="replace").read() or \
+            "Unhandled exception" in open(log, errors="replace").read()
+        if timed_out:
+            why = f"no exit after {limit:.0f} s"
+            if totals:
+                why += f" (its functions had finished: {totals[0]} passed, {totals[1]} failed)"
+            record(args.results, name, "failed", why, took)
+        elif args.phase == "nowindow" and totals and totals[1] and any(
+                "Exposed" in f or "open()" in f or "window" in f.lower() for f in totals[4]):
+            # Qt's offscreen platform never exposes a Qt Quick window under Wine (Windows has no
+            # offscreen OpenGL, and Wine cannot compile the Direct3D shaders): a test that failed
+            # waiting for its window runs again with the window tests, on the windows platform.
+            with open(os.path.join(args.logs, "needs-window.txt"), "a") as f:
+                f.write(name + "\n")
+            print(f"  {'MOVED':8} {name:32} {took:6.1f} s  its window never showed offscreen: runs again with the window tests", flush=True)
+        elif totals is None:
+            record(args.results, name, "failed",
+                   f"exit {rc}{', access violation' if crashed else ''}, no Qt Test totals (see {log})", took)
+        else:
+            passed, failed, skipped, skips, fails = totals
+            detail = f"{passed} passed, {failed} failed, {skipped} skipped"
+            if skips:
+                reasons = sorted({r for _, r in skips})
+                detail += "; skips: " + " | ".join(reasons)
+            if fails:
+                detail += "; first failure: " + fails[0]
+            ok = rc == 0 and failed == 0
+            if not ok and failed == 0:
+                detail += f"; exit {rc}"
+            record(args.results, name, "passed" if ok else "failed", detail, took)
+
+
+def record(results, name, status, detail, took):
+    with open(results, "a") as f:
+        f.write(json.dumps({"name": name, "status": status, "detail": detail, "seconds": round(took, 1)}) + "\n")
+    print(f"  {status.upper():8} {name:32} {took:6.1f} s  {detail}", flush=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests under Wine, one at a time, each with a time limit: first every
+# test that needs no window, then the window tests on a virtual X display with Qt Quick's OpenGL
+# backend (Wine cannot compile Qt's Direct3D shaders). Prints which ran, passed and were skipped
+# and why; exits 1 when a test that ran did not pass.
+#   scripts/windows/test.sh [-R REGEX]      (VELORIX_WIN_WINDOW_TESTS=0: the no-window phase only)
+# Wine gets a private prefix in the build folder ($VELORIX_WINEPREFIX to change it). What a
+# Windows process cannot start is made here on the Linux side and handed over in the environment:
+# the TLS test certificate (openssl) and, when libmpv-2.dll exists, the demo service (python3).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${VELORIX_BUILD_DIR:-$root/build-win}
+. "$root/scripts/windows/prefix.sh"
+qt=$(velorix_win_prefix)
+regex=""
+[ "${1:-}" = "-R" ] && regex=${2:-}
+[ -f "$build/build.ninja" ] || { echo "no Windows build in $build: run scripts/windows/build.sh"; exit 1; }
+
+winpath() { echo "Z:${1//\//\\}"; }
+gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+export WINEPREFIX=${VELORIX_WINEPREFIX:-$build/wineprefix}
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The DLLs of Qt, curl and the MinGW runtime are found on Wine's PATH; Qt finds its plugins and
+# QML modules beside its own DLLs.
+export WINEPATH="$(winpath "$qt/bin");$(winpath "$gcc_dlls");$(winpath /usr/x86_64-w64-mingw32/lib)"
+export LC_ALL=C.UTF-8
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Windows tests: making the Wine prefix $WINEPREFIX"
+    wineboot --init >/dev/null 2>&1
+    wineserver -w
+fi
+
+logs=$build/wine-tests
+rm -rf "$logs" && mkdir -p "$logs"
+results=$logs/results.jsonl
+: > "$results"
+
+# The TLS tests' server certificate, for 127.0.0.1.
+openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 \
+    -keyout "$logs/key.pem" -out "$logs/cert.pem" >/dev/null 2>&1
+export VELORIX_TEST_TLS_CERT=$(winpath "$logs/cert.pem") VELORIX_TEST_TLS_KEY=$(winpath "$logs/key.pem")
+
+mpv=()
+demo=""
+cleanup() {
+    [ -n "$demo" ] && kill "$demo" 2>/dev/null && wait "$demo" 2>/dev/null
+    wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+if [ -f "$qt/bin/libmpv-2.dll" ]; then
+    mpv=(--libmpv)
+    "$root/demo/make-media.sh" "$build/demo-data" >/dev/null
+    # Its recordings server takes port 1935 of loopback, as on Linux.
+    python3 "$root/demo/server.py" --port 0 --data "$build/demo-data" > "$logs/demo-server.log" 2>&1 &
+    demo=$!
+    for _ in $(seq 100); do grep -q READY "$logs/demo-server.log" && break; sleep 0.1; done
+    export VELORIX_TEST_DEMO_ORIGIN=$(sed -n 's/^READY //p' "$logs/demo-server.log" | head -n 1)
+    [ -n "$VELORIX_TEST_DEMO_ORIGIN" ] || { echo "the demo service did not start"; cat "$logs/demo-server.log"; exit 1; }
+fi
+
+run() { python3 "$root/scripts/windows/run_tests.py" --build "$build" --logs "$logs" --results "$results" \
+            -R "$regex" "${mpv[@]}" "$@"; }
+echo "Windows tests under Wine, no window (Qt's offscreen platform):"
+run --phase nowindow
+wineserver -k 2>/dev/null || true  # the window tests' Wine desktop starts on the X display
+if [ "${VELORIX_WIN_WINDOW_TESTS:-1}" = 1 ]; then
+    echo "Windows tests under Wine, window tests on Xvfb (QSG_RHI_BACKEND=opengl):"
+    xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
+        python3 "$root/scripts/windows/run_tests.py" --build "$build" --logs "$logs" --results "$results" \
+            -R "$regex" "${mpv[@]}" --phase window
+else
+    echo "Windows window tests not run (VELORIX_WIN_WINDOW_TESTS=0)"
+    [ -f "$logs/needs-window.txt" ] && while read -r t; do
+        echo "{\"name\": \"$t\", \"status\": \"skipped\", \"detail\": \"needs a window; window tests not run\", \"seconds\": 0}" >> "$results"
+    done < "$logs/needs-window.txt"
+fi
+
+python3 - "$results" <<'PY'
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1])]
+count = {s: sum(r["status"] == s for r in rows) for s in ("passed", "failed", "skipped")}
+for r in rows:
+    if r["status"] != "passed":
+        print(f"  {r['status']}: {r['name']}: {r['detail']}")
+print(f"Windows: {count['passed']} passed, {count['failed']} failed, {count['skipped']} skipped")
+sys.exit(1 if count["failed"] else 0)
+PY
