@@ -151,8 +151,9 @@ class TestPlayerView : public QObject {
             QCOMPARE(player->posicionUs(), posicion);
             QVERIFY2(diferentes(antes, muestras()) < antes.size() / 50, momento);
         } else {
-            // One second of the clock and a new frame on screen.
-            QTRY_VERIFY2_WITH_TIMEOUT(player->posicionUs() >= posicion + 1000000,
+            // One second of the clock and a new frame on screen. The demo's live channel loops its
+            // stream and the clock starts over at each loop, so a jump back counts as moving too.
+            QTRY_VERIFY2_WITH_TIMEOUT(qAbs(player->posicionUs() - posicion) >= 1000000,
                                       qPrintable(QStringLiteral("%1: the clock stands at %2 ms").arg(QLatin1String(momento)).arg(player->posicionUs() / 1000)), 10000);
             QTRY_VERIFY2(diferentes(antes, muestras()) > antes.size() / 50,
                          qPrintable(QStringLiteral("%1: the picture does not move").arg(QLatin1String(momento))));
