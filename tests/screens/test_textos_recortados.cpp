@@ -4,6 +4,7 @@
 #include "catalog/lista_canales.h"
 #include "catalog/lista_registros.h"
 #include "catalog/texto_pantalla.h"
+#include "playback/media_player.h"
 #include "playback/mpv_library.h"
 #include "screens/live_player_screen.h"
 #include "screens/main_catalog_screen.h"
@@ -48,6 +49,10 @@ private slots:
         QString error;
         QVERIFY2(mpvlib::initialize(&error), qPrintable(error));
     }
+
+    // The players made by the rows dispose of their handles a few seconds later; the process
+    // must not end before, or their disposal is cut off half-way.
+    void cleanupTestCase() { QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 0, 15000); }
 
     void recortado_data()
     {
