@@ -19,6 +19,7 @@
 #include "app/velorix_app.h"
 #include "catalog/decodificar.h"
 #include "catalog/json_value.h"
+#include "support/bench_window.h"
 #include "fetch_floor.h"
 #include "net/http_client.h"
 #include "screens/main_catalog_screen.h"
@@ -43,6 +44,8 @@
 #include <vector>
 
 namespace {
+
+using namespace bench;
 
 constexpr int kPeliculas = 50000;
 constexpr int kSeries = 5000;
@@ -167,18 +170,6 @@ private:
     qint64 m_finMaximo = 0;
     double m_rss = 0;
 };
-
-QQuickItem *buscar(QQuickItem *root, const char *name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == QLatin1String(name))
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = buscar(child, name))
-            return found;
-    return nullptr;
-}
 
 QCoro::Task<double> cargaPelada(const QString &origen)
 {
@@ -305,23 +296,6 @@ QCoro::Task<double> cargarListaGrande(const QUrl &url, const char *como, double 
                 "before (%.2fx the body)\n", como, lista ? lista->size() : 0, ms, pico, antes, pico / mb);
     co_return ms;
 }
-
-// Resumes the awaiting coroutine, from the main event loop, once the window has swapped its next
-// frame. (A one-shot queued connection: QCoro 0.8's signal awaiter can be resumed after it is gone
-// when the signal is queued twice.)
-struct SiguienteCuadro {
-    QQuickWindow *window;
-    bool pedirCuadro = true;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> awaiting)
-    {
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [awaiting] { awaiting.resume(); },
-                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-        if (pedirCuadro)
-            window->update();
-    }
-    void await_resume() const noexcept {}
-};
 
 QCoro::Task<int> correr(QGuiApplication &app)
 {
@@ -482,21 +456,11 @@ QCoro::Task<int> correr(QGuiApplication &app)
     co_return 0;
 }
 
-QCoro::Task<> principal(QGuiApplication *app, int *rc)
-{
-    *rc = co_await correr(*app);
-    app->quit();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QGuiApplication app(argc, argv);
-    int rc = 1;
-    QTimer::singleShot(0, &app, [&app, &rc] { principal(&app, &rc); });
-    app.exec();
-    std::fflush(stdout);
-    return rc;
+    return bench::correrHastaTerminar(app, [&app] { return correr(app); });
 }

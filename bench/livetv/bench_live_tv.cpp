@@ -13,6 +13,7 @@
 #include "catalog/json_value.h"
 #include "screens/live_tv_screen.h"
 #include "screens/main_catalog_screen.h"
+#include "support/bench_window.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -35,6 +36,8 @@
 #include <vector>
 
 namespace {
+
+using namespace bench;
 
 constexpr int kCanales = 10000;
 constexpr int kRondas = 3;
@@ -70,35 +73,6 @@ QByteArray logoPng()
     return png;
 }
 
-QQuickItem *buscar(QQuickItem *root, const char *name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == QLatin1String(name))
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = buscar(child, name))
-            return found;
-    return nullptr;
-}
-
-// Resumes the awaiting coroutine, from the main event loop, once the window has swapped its next
-// frame. (A one-shot queued connection: QCoro 0.8's signal awaiter can be resumed after it is gone
-// when the signal is queued twice.)
-struct SiguienteCuadro {
-    QQuickWindow *window;
-    bool pedirCuadro = true;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> awaiting)
-    {
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [awaiting] { awaiting.resume(); },
-                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-        if (pedirCuadro)
-            window->update();
-    }
-    void await_resume() const noexcept {}
-};
-
 // What the machine needs at least: curl fetching the document, then a simdjson parse of its body.
 double cargaPelada(const QString &url)
 {
@@ -114,19 +88,6 @@ double cargaPelada(const QString &url)
     std::printf("  bare curl fetch + simdjson parse: %7.1f ms (fetch %.1f, parse %.1f; %zu entries)\n", ms, fetch,
                 ms - fetch, doc ? doc->size() : 0);
     return ms;
-}
-
-struct Tecla {
-    Qt::Key key;
-    QString texto;
-};
-
-std::vector<Tecla> teclas(const QString &escrito)
-{
-    std::vector<Tecla> out;
-    for (const QChar c : escrito)
-        out.push_back({c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(c.toUpper().unicode()), QString(c)});
-    return out;
 }
 
 QCoro::Task<int> correr()
@@ -290,10 +251,6 @@ QCoro::Task<int> correr()
             filas[k] = canalesTv->canalesFiltrados()->count();
         }
     }
-    const auto mediana = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     double peorMediana = 0, peor = 0, peorFiltro = 0;
     QString peorBusqueda;
     std::printf("keystrokes, %d passes (search after the key, rows shown, key to next frame: median and worst, "
@@ -319,21 +276,11 @@ QCoro::Task<int> correr()
     co_return 0;
 }
 
-QCoro::Task<> principal(QGuiApplication *app, int *rc)
-{
-    *rc = co_await correr();
-    app->quit();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QGuiApplication app(argc, argv);
-    int rc = 1;
-    QTimer::singleShot(0, &app, [&app, &rc] { principal(&app, &rc); });
-    app.exec();
-    std::fflush(stdout);
-    return rc;
+    return bench::correrHastaTerminar(app, correr);
 }

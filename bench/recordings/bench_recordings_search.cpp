@@ -12,6 +12,7 @@
 #include "screens/main_catalog_screen.h"
 #include "screens/peru_programming_screen.h"
 #include "screens/player_screen.h"
+#include "support/bench_window.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+using namespace bench;
 
 constexpr int kProgramas = 50000;
 constexpr int kCapitulos = 200000;
@@ -66,51 +69,13 @@ QByteArray documento()
     return out + "]}}}";
 }
 
-QQuickItem *buscar(QQuickItem *root, const char *name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == QLatin1String(name))
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = buscar(child, name))
-            return found;
-    return nullptr;
-}
-
-// Resumes the awaiting coroutine, from the main event loop, once the window has swapped its next
-// frame (a one-shot queued connection, as in the channel browser's benchmark).
-struct SiguienteCuadro {
-    QQuickWindow *window;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> awaiting)
-    {
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [awaiting] { awaiting.resume(); },
-                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-        window->update();
-    }
-    void await_resume() const noexcept {}
-};
-
-struct Tecla {
-    Qt::Key key;
-    QString texto;
-};
-
+// The text typed key by key, then erased key by key.
 std::vector<Tecla> guion(const QString &escrito)
 {
-    std::vector<Tecla> out;
-    for (const QChar c : escrito)
-        out.push_back({c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(c.toUpper().unicode()), QString(c)});
+    std::vector<Tecla> out = teclas(escrito);
     for (int i = 0; i < escrito.size(); ++i)
         out.push_back({Qt::Key_Backspace, QString()});
     return out;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 QCoro::Task<double> cuadroVacio(QQuickWindow *window)
@@ -252,12 +217,6 @@ QCoro::Task<int> correr()
     co_return 0;
 }
 
-QCoro::Task<> principal(QGuiApplication *app, int *rc)
-{
-    *rc = co_await correr();
-    app->quit();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -269,9 +228,5 @@ int main(int argc, char *argv[])
     if (!mpvlib::initialize())
         return 1;
     mpvconfig::setExtraProperties({{"ao", "null"}});
-    int rc = 1;
-    QTimer::singleShot(0, &app, [&app, &rc] { principal(&app, &rc); });
-    app.exec();
-    std::fflush(stdout);
-    return rc;
+    return bench::correrHastaTerminar(app, correr);
 }

@@ -4,9 +4,12 @@
 
 namespace registro {
 
-bool tieneTexto(const Registro &record, std::string_view key)
+namespace {
+
+// Whether a value holds a text: a string, or a number or boolean (read in their text form).
+bool esTexto(const JsonValue &value)
 {
-    switch (record[key].kind()) {
+    switch (value.kind()) {
     case JsonValue::Kind::String:
     case JsonValue::Kind::Bool:
     case JsonValue::Kind::Integer:
@@ -15,11 +18,19 @@ bool tieneTexto(const Registro &record, std::string_view key)
     }
 }
 
+} // namespace
+
+bool tieneTexto(const Registro &record, std::string_view key)
+{
+    return esTexto(record[key]);
+}
+
 QString texto(const Registro &record, std::string_view key, const QString &porDefecto)
 {
-    if (!tieneTexto(record, key))
-        return porDefecto;
+    // One member lookup: a record's keys are found by a scan of its members.
     const JsonValue value = record[key];
+    if (!esTexto(value))
+        return porDefecto;
     return value.isString() ? value.toString() : value.textForm();
 }
 
@@ -28,7 +39,7 @@ QString textoMostrado(const Registro &record, std::string_view key, const QStrin
     const JsonValue value = record[key];
     if (value.isString())
         return textopantalla::recortado(value.utf8(), maximo);
-    return textopantalla::recortado(texto(record, key, porDefecto), maximo);
+    return textopantalla::recortado(esTexto(value) ? value.textForm() : porDefecto, maximo);
 }
 
 QString urlDeStream(const Registro &record)

@@ -190,11 +190,15 @@ std::optional<QStringList> leer(QSettings &store)
         if (legible && leido.contains(clave))
             lista = valor.toStringList();
     }
-    // Byte for byte what the app writes for that list (no entry at all: an empty file).
-    if (!legible || formaPropia(lista) != contenido) {
+    // Byte for byte what the app writes for that list (no entry at all: an empty file). Writing that
+    // list out costs a file of its own, so contents already found to be the app's pass at once (the
+    // worker thread is the only reader).
+    static QByteArray propioYaVisto;
+    if (!legible || (contenido != propioYaVisto && formaPropia(lista) != contenido)) {
         avisarIlegible(store.fileName(), contenido);
         return std::nullopt;
     }
+    propioYaVisto = contenido;
     return lista.value_or(QStringList());
 }
 
