@@ -99,22 +99,9 @@ QCoro::Task<int> correr()
         return file.open(QIODevice::WriteOnly) && file.write(datos) == datos.size();
     };
     QProcess servidor;
-    servidor.setProcessChannelMode(QProcess::MergedChannels);
-    servidor.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                                               QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                                               QStringLiteral("--directory"), carpeta.path()});
-    QString origen;
-    for (int i = 0; i < 100 && origen.isEmpty(); ++i) {
-        servidor.waitForReadyRead(100);
-        const QByteArray salida = servidor.readAll();
-        const qsizetype at = salida.indexOf("(http://");
-        if (at >= 0)
-            origen = QString::fromUtf8(salida.mid(at + 1, salida.indexOf(")", at) - at - 2));
-    }
-    if (origen.isEmpty()) {
-        std::printf("could not start python3 -m http.server\n");
+    const QString origen = servirCarpeta(servidor, carpeta.path());
+    if (origen.isEmpty())
         co_return 1;
-    }
     {
         const QByteArray documento = canales(origen);
         escribir(QStringLiteral("canalesenvivo.json"), documento);

@@ -153,22 +153,9 @@ QCoro::Task<int> correr()
     std::printf("recordings document: %d programmes in one category, %d chapters in one programme (%.2f MB)\n",
                 kProgramas, kCapitulos, doc.size() / 1e6);
     QProcess servidor;
-    servidor.setProcessChannelMode(QProcess::MergedChannels);
-    servidor.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                                               QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                                               QStringLiteral("--directory"), carpeta.path()});
-    QString origen;
-    for (int i = 0; i < 600 && origen.isEmpty(); ++i) { // Python can take a while to start on a busy machine
-        servidor.waitForReadyRead(100);
-        const QByteArray salida = servidor.readAll();
-        const qsizetype at = salida.indexOf("(http://");
-        if (at >= 0)
-            origen = QString::fromUtf8(salida.mid(at + 1, salida.indexOf(")", at) - at - 2));
-    }
-    if (origen.isEmpty()) {
-        std::printf("could not start python3 -m http.server\n");
+    const QString origen = servirCarpeta(servidor, carpeta.path());
+    if (origen.isEmpty())
         co_return 1;
-    }
     qputenv("VELORIX_CATALOG_SERVER_URL", origen.toUtf8());
     qputenv("VELORIX_LOGO_IMAGE_URL", "http://127.0.0.1:9/logo.png");
 

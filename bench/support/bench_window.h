@@ -3,6 +3,7 @@
 // What the window benchmarks share: finding an item, waiting for the next swapped frame, typing
 // keys, and running an awaitable body as the whole program.
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
@@ -59,6 +60,27 @@ inline std::vector<Tecla> teclas(const QString &escrito)
     for (const QChar c : escrito)
         out.push_back({c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(c.toUpper().unicode()), QString(c)});
     return out;
+}
+
+// Serves `carpeta` with Python's static file server on a loopback port of its choosing, so serving
+// costs the measured process nothing; the server's origin, or empty when it did not start.
+inline QString servirCarpeta(QProcess &servidor, const QString &carpeta)
+{
+    servidor.setProcessChannelMode(QProcess::MergedChannels);
+    servidor.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                                               QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                                               QStringLiteral("--directory"), carpeta});
+    QString origen;
+    for (int i = 0; i < 600 && origen.isEmpty(); ++i) { // Python can take a while to start on a busy machine
+        servidor.waitForReadyRead(100);
+        const QByteArray salida = servidor.readAll();
+        const qsizetype at = salida.indexOf("(http://");
+        if (at >= 0)
+            origen = QString::fromUtf8(salida.mid(at + 1, salida.indexOf(")", at) - at - 2));
+    }
+    if (origen.isEmpty())
+        std::printf("could not start python3 -m http.server\n");
+    return origen;
 }
 
 inline double mediana(std::vector<double> v)
