@@ -16,6 +16,7 @@ packages=(
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus
   fonts-roboto fonts-material-design-icons-iconfont fonts-noto-color-emoji
   librsvg2-bin dpkg-dev mmdebstrap debian-archive-keyring desktop-file-utils appstream x11-utils
+  clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

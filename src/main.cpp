@@ -1,8 +1,7 @@
-#include "app/navigator.h"
 #include "app/velorix_app.h"
 #include "platform/platform.h"
 #include "playback/mpv_library.h"
-#include "screens/login_screen.h"
+#include "screens/navigator.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -63,6 +62,6 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     if (!loadApplicationWindow(engine, navigator))
         return 1;
-    navigator.push(std::make_unique<LoginScreenState>());
+    navigator.pushStartScreen();
     return app.exec();
 }

@@ -15,9 +15,9 @@
 // The documents are served by `python3 -m http.server` from a temporary folder, so serving them costs
 // this process nothing. Run it with a window system: QT_QPA_PLATFORM=offscreen, or under xvfb-run.
 // BENCH_GAPS=1 lists every timer gap over 40 ms; BENCH_RSS=1 traces VmRSS while loading.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app/velorix_app.h"
-#include "catalog/decodificar.h"
+#include "catalog/decode.h"
 #include "catalog/json_value.h"
 #include "support/bench_window.h"
 #include "fetch_floor.h"
@@ -176,7 +176,7 @@ QCoro::Task<double> cargaPelada(const QString &origen)
     QElapsedTimer reloj;
     reloj.start();
     std::size_t registros = 0;
-    // (a named array: g++ 12 mishandles an initializer list iterated across a co_await)
+    // (named: GCC 12, see README)
     static const char *const kRutas[] = {"/config.php", "/series.json", "/pelisapp.json"};
     for (const char *path : kRutas) {
         const QUrl url(origen + QLatin1String(path));
@@ -288,8 +288,8 @@ QCoro::Task<double> cargarListaGrande(const QUrl &url, const char *como, double 
     const double antes = megabytes("VmRSS:");
     QElapsedTimer reloj;
     reloj.start();
-    HttpResponse response = co_await decodificar::descargar(url);
-    std::optional<std::vector<Registro>> lista = co_await decodificar::lista(std::move(response));
+    HttpResponse response = co_await http::get(url);
+    std::optional<std::vector<JsonValue>> lista = co_await decode::array(std::move(response));
     const double ms = reloj.nsecsElapsed() / 1e6;
     const double pico = megabytes("VmHWM:") - antes;
     std::printf("  app, %s (descargar + lista): %zu records in %.1f ms; peak memory %.1f MB above the %.1f MB "

@@ -4,7 +4,7 @@
 // picture arrives, and opens the next player right after. Run through bench/churn/run_churn.sh, which also runs it under the sanitizer build.
 //   bench_churn [CYCLES]   (default 500, spread over the three players)
 
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "demo_service.h"
 #include "playback/media_player.h"

@@ -8,7 +8,7 @@
 //     the time of a frame in which nothing changed.
 // The documents are served by `python3 -m http.server` from a temporary folder, so serving them costs
 // this process nothing. Run it with a window system: QT_QPA_PLATFORM=offscreen, or under xvfb-run.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "catalog/json_value.h"
 #include "screens/live_tv_screen.h"

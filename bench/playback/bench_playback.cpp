@@ -19,7 +19,7 @@
 //
 // Internal child modes: bench_playback --app URL (the app's title player in its window),
 // bench_playback --app-live URL (the app's live player).
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "playback/media_player.h"
 #include "playback/mpv_config.h"

@@ -1,6 +1,6 @@
 // Shows one player screen in the application window, for looking at it and for screenshots.
 //   player_preview --titulo URL TITLE | --directo URL NAME  [--controls] [--grab OUT.png --after MS]
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "playback/mpv_config.h"
 #include "playback/mpv_library.h"

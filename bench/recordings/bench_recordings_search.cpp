@@ -5,7 +5,7 @@
 //   - the chapter search of one programme with 200,000 chapters.
 // The document is served by `python3 -m http.server` from a temporary folder, so serving it costs
 // this process nothing. Run it with a window system: QT_QPA_PLATFORM=offscreen, or under xvfb-run.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "playback/mpv_config.h"
 #include "playback/mpv_library.h"

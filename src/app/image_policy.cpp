@@ -13,7 +13,7 @@
 #include <QQmlNetworkAccessManagerFactory>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcImagenes, "velorix.imagenes", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcImages, "velorix.images", QtWarningMsg)
 
 namespace imagepolicy {
 namespace {
@@ -46,7 +46,7 @@ public:
     {
         if (type != UrlString || url.isEmpty() || urlpolicy::isNetworkUrl(url) || esRecursoPropio(url))
             return url;
-        qCInfo(lcImagenes) << "URL no de red descartada:" << url.toString().left(200);
+        qCInfo(lcImages) << "URL no de red descartada:" << url.toString().left(200);
         return QUrl();
     }
 };

@@ -1,7 +1,8 @@
 #include "app/velorix_app.h"
 
 #include "app/image_policy.h"
-#include "app/navigator.h"
+#include "screens/login_screen.h"
+#include "screens/navigator.h"
 #include "app/password_accessibility.h"
 #include "app/scroll_behavior.h"
 
@@ -14,8 +15,11 @@
 #include <QQuickStyle>
 #include <QtQml>
 
-// Generated with the QML module; referencing it keeps its registration in the static library.
+// Generated with each QML module; referencing them keeps their registrations in the static libraries.
 void qml_register_types_Velorix();
+void qml_register_types_Velorix_Catalog();
+void qml_register_types_Velorix_Playback();
+void qml_register_types_Velorix_Screens();
 
 void registerQmlTypes()
 {
@@ -24,10 +28,12 @@ void registerQmlTypes()
         return;
     done = true;
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    // The module's types register themselves when it is first imported; this reference keeps
-    // the linker from leaving that registration out of the static library.
-    static void (*volatile registro)() = &qml_register_types_Velorix;
-    Q_UNUSED(registro);
+    // A module's types register themselves when it is first imported; these references keep
+    // the linker from leaving the registrations out of the static libraries.
+    static void (*volatile const registrations[])() = {
+        &qml_register_types_Velorix, &qml_register_types_Velorix_Catalog,
+        &qml_register_types_Velorix_Playback, &qml_register_types_Velorix_Screens};
+    Q_UNUSED(registrations);
 }
 
 bool loadApplicationWindow(QQmlApplicationEngine &engine, Navigator &navigator)
@@ -42,6 +48,7 @@ bool loadApplicationWindow(QQmlApplicationEngine &engine, Navigator &navigator)
     font.setStyleHint(QFont::SansSerif);
     QGuiApplication::setFont(font);
     imagepolicy::install(engine);
+    navigator.setStartScreen([] { return std::make_unique<LoginScreenState>(); });
     Navigator::usarEn(engine, navigator);
     engine.load(vistaQml("VelorixApp.qml"));
     if (engine.rootObjects().isEmpty())

@@ -68,6 +68,3 @@ private:
     std::shared_ptr<const JsonDocument> m_document;
     alignas(8) unsigned char m_element[16] = {}; // simdjson::dom::element, kept opaque here
 };
-
-// A catalog record is the decoded JSON object itself.
-using Registro = JsonValue;

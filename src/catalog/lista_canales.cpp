@@ -7,7 +7,7 @@ ListaCanales::ListaCanales(CorreccionUrl corregirUrl, QObject *parent)
 {
 }
 
-Registro ListaCanales::canal(int fila) const
+JsonValue ListaCanales::canal(int fila) const
 {
     if (fila < 0 || fila >= count())
         return {};
@@ -36,14 +36,14 @@ std::vector<int> ListaCanales::filasPara(const QString &busqueda) const
     return filas;
 }
 
-void ListaCanales::cargar(std::vector<Registro> canales)
+void ListaCanales::cargar(std::vector<JsonValue> canales)
 {
     // The search form is made before the view hears of the new rows.
     std::vector<QString> nombres;
     nombres.reserve(canales.size());
     // An entry that is not an object reads as one without keys: no name, no logo, no URL.
-    for (const Registro &canal : canales)
-        nombres.push_back(registro::texto(canal, "nombre").toLower());
+    for (const JsonValue &canal : canales)
+        nombres.push_back(records::texto(canal, "nombre").toLower());
     beginResetModel();
     m_canales = std::move(canales);
     m_nombresEnMinusculas = std::move(nombres);
@@ -61,15 +61,15 @@ QVariant ListaCanales::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count())
         return {};
-    const Registro &canal = m_canales[std::size_t(indice(index.row()))];
+    const JsonValue &canal = m_canales[std::size_t(indice(index.row()))];
     switch (role) {
     case NombreRol:
-        return registro::textoMostrado(canal, "nombre");
+        return records::textoMostrado(canal, "nombre");
     case LogoRol:
-        return registro::texto(canal, "logo");
+        return records::texto(canal, "logo");
     case UrlCanalRol:
         // Asked for when the tile is built: the tile keeps the URL corrected at that moment.
-        return m_corregirUrl ? m_corregirUrl(registro::texto(canal, "url")) : registro::texto(canal, "url");
+        return m_corregirUrl ? m_corregirUrl(records::texto(canal, "url")) : records::texto(canal, "url");
     default:
         return {};
     }

@@ -22,12 +22,12 @@ public:
     explicit ListaCanales(CorreccionUrl corregirUrl, QObject *parent = nullptr);
 
     // Every entry of the document, shown or not.
-    const std::vector<Registro> &canales() const { return m_canales; }
+    const std::vector<JsonValue> &canales() const { return m_canales; }
     // The entry shown at `fila`; absent when out of range.
-    Registro canal(int fila) const;
+    JsonValue canal(int fila) const;
 
     // A new document: its entries, all shown.
-    void cargar(std::vector<Registro> canales);
+    void cargar(std::vector<JsonValue> canales);
     // Shows the entries that match `busqueda`, in document order.
     void filtrar(const QString &busqueda);
 
@@ -43,6 +43,6 @@ private:
     std::vector<int> filasPara(const QString &busqueda) const;
 
     const CorreccionUrl m_corregirUrl;
-    std::vector<Registro> m_canales;
+    std::vector<JsonValue> m_canales;
     std::vector<QString> m_nombresEnMinusculas;
 };

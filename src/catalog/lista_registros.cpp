@@ -4,14 +4,14 @@
 
 ListaRegistros::ListaRegistros(bool esSerie, QObject *parent) : QAbstractListModel(parent), m_esSerie(esSerie) {}
 
-Registro ListaRegistros::registro(int fila) const
+JsonValue ListaRegistros::registro(int fila) const
 {
     if (fila < 0 || fila >= count())
         return {};
     return m_registros[std::size_t(fila)];
 }
 
-void ListaRegistros::reemplazar(std::vector<Registro> registros)
+void ListaRegistros::reemplazar(std::vector<JsonValue> registros)
 {
     beginResetModel();
     m_registros = std::move(registros);
@@ -28,11 +28,11 @@ QVariant ListaRegistros::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count())
         return {};
-    const Registro &record = m_registros[std::size_t(index.row())];
+    const JsonValue &record = m_registros[std::size_t(index.row())];
     switch (role) {
     case NombreRol:
         // The tile label comes from one key chosen by the list; the other one is never read.
-        return registro::textoMostrado(record, m_esSerie ? "nombre" : "titulo");
+        return records::textoMostrado(record, m_esSerie ? "nombre" : "titulo");
     case PosterRol: {
         // Only a string is an image URL; anything else shows the broken-image placeholder.
         const JsonValue poster = record["poster"];

@@ -24,11 +24,11 @@ public:
     bool esSerie() const { return m_esSerie; }
     int count() const { return int(m_registros.size()); }
     bool isEmpty() const { return m_registros.empty(); }
-    const std::vector<Registro> &registros() const { return m_registros; }
+    const std::vector<JsonValue> &registros() const { return m_registros; }
     // The record at `fila`; absent when out of range.
-    Registro registro(int fila) const;
+    JsonValue registro(int fila) const;
 
-    void reemplazar(std::vector<Registro> registros);
+    void reemplazar(std::vector<JsonValue> registros);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -39,5 +39,5 @@ signals:
 
 private:
     const bool m_esSerie;
-    std::vector<Registro> m_registros;
+    std::vector<JsonValue> m_registros;
 };

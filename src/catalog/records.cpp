@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace registro {
+namespace records {
 
 namespace {
 
@@ -20,12 +20,12 @@ bool esTexto(const JsonValue &value)
 
 } // namespace
 
-bool tieneTexto(const Registro &record, std::string_view key)
+bool tieneTexto(const JsonValue &record, std::string_view key)
 {
     return esTexto(record[key]);
 }
 
-QString texto(const Registro &record, std::string_view key, const QString &porDefecto)
+QString texto(const JsonValue &record, std::string_view key, const QString &porDefecto)
 {
     // One member lookup: a record's keys are found by a scan of its members.
     const JsonValue value = record[key];
@@ -34,7 +34,7 @@ QString texto(const Registro &record, std::string_view key, const QString &porDe
     return value.isString() ? value.toString() : value.textForm();
 }
 
-QString textoMostrado(const Registro &record, std::string_view key, const QString &porDefecto, qsizetype maximo)
+QString textoMostrado(const JsonValue &record, std::string_view key, const QString &porDefecto, qsizetype maximo)
 {
     const JsonValue value = record[key];
     if (value.isString())
@@ -42,14 +42,14 @@ QString textoMostrado(const Registro &record, std::string_view key, const QStrin
     return textopantalla::recortado(esTexto(value) ? value.textForm() : porDefecto, maximo);
 }
 
-QString urlDeStream(const Registro &record)
+QString urlDeStream(const JsonValue &record)
 {
     if (tieneTexto(record, "stream"))
         return texto(record, "stream");
     return texto(record, "url");
 }
 
-std::vector<std::pair<QString, std::vector<Registro>>> temporadas(const Registro &serie)
+std::vector<std::pair<QString, std::vector<JsonValue>>> temporadas(const JsonValue &serie)
 {
     struct Season {
         bool numbered;
@@ -69,10 +69,10 @@ std::vector<std::pair<QString, std::vector<Registro>>> temporadas(const Registro
             return a.numbered;
         return a.numbered && a.number < b.number;
     });
-    std::vector<std::pair<QString, std::vector<Registro>>> out;
+    std::vector<std::pair<QString, std::vector<JsonValue>>> out;
     out.reserve(seasons.size());
     for (const Season &season : seasons) {
-        std::vector<Registro> episodes;
+        std::vector<JsonValue> episodes;
         for (const JsonValue &episode : season.episodes.elements())
             episodes.push_back(episode);
         out.emplace_back(season.key, std::move(episodes));
@@ -80,7 +80,7 @@ std::vector<std::pair<QString, std::vector<Registro>>> temporadas(const Registro
     return out;
 }
 
-QString tituloEpisodio(const Registro &episodio)
+QString tituloEpisodio(const JsonValue &episodio)
 {
     if (tieneTexto(episodio, "titulo"))
         return texto(episodio, "titulo");
@@ -89,14 +89,14 @@ QString tituloEpisodio(const Registro &episodio)
     return QStringLiteral("Capítulo ") + texto(episodio, "episodio");
 }
 
-QString subtituloEpisodio(const Registro &episodio)
+QString subtituloEpisodio(const JsonValue &episodio)
 {
     if (!tieneTexto(episodio, "episodio"))
         return QStringLiteral("Episodio");
     return QStringLiteral("Episodio ") + texto(episodio, "episodio");
 }
 
-QString tituloReproduccionEpisodio(const Registro &serie, const QString &temporada, const Registro &episodio)
+QString tituloReproduccionEpisodio(const JsonValue &serie, const QString &temporada, const JsonValue &episodio)
 {
     QString titulo;
     if (tieneTexto(serie, "nombre"))
@@ -107,7 +107,7 @@ QString tituloReproduccionEpisodio(const Registro &serie, const QString &tempora
     return titulo;
 }
 
-QString claveFavorito(const Registro &record, bool esSerie)
+QString claveFavorito(const JsonValue &record, bool esSerie)
 {
     const std::string_view titulo = esSerie ? "nombre" : "titulo";
     const std::string_view key = tieneTexto(record, "id") ? "id" : titulo;
@@ -115,4 +115,4 @@ QString claveFavorito(const Registro &record, bool esSerie)
     return (esSerie ? QStringLiteral("serie_") : QStringLiteral("pelicula_")) + texto(record, key, QStringLiteral("null"));
 }
 
-} // namespace registro
+} // namespace records

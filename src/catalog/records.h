@@ -13,38 +13,38 @@
 // gives the default of its own place; absent and null take the default, an empty string does not.
 // A member of a kind no text field takes (an array, an object) reads as missing too, so one wrongly
 // typed member never hides the rest of the record.
-namespace registro {
+namespace records {
 
 // Whether `key` holds a text: a string, or a number or boolean (read in their text form).
-bool tieneTexto(const Registro &record, std::string_view key);
+bool tieneTexto(const JsonValue &record, std::string_view key);
 
 // Text of a field: a string as it is, a number or boolean in its text form, the default when the
 // key is missing.
-QString texto(const Registro &record, std::string_view key, const QString &porDefecto = {});
+QString texto(const JsonValue &record, std::string_view key, const QString &porDefecto = {});
 // texto() as a place on screen shows it: cut to `maximo` (textopantalla), converting only that part.
-QString textoMostrado(const Registro &record, std::string_view key, const QString &porDefecto = {},
+QString textoMostrado(const JsonValue &record, std::string_view key, const QString &porDefecto = {},
                       qsizetype maximo = textopantalla::kEtiqueta);
 
 // Stream URL of a movie or an episode: "stream" when present (even empty), else "url", else "".
-QString urlDeStream(const Registro &record);
+QString urlDeStream(const JsonValue &record);
 
 // Seasons of a series as (key, episodes), ordered by the integer value of their keys. A null season
 // counts as no episodes. Keys that are not whole numbers come after the numbered ones, in document
 // order. A "temporadas" that is not an object gives no seasons.
-std::vector<std::pair<QString, std::vector<Registro>>> temporadas(const Registro &serie);
+std::vector<std::pair<QString, std::vector<JsonValue>>> temporadas(const JsonValue &serie);
 
 // Row title of an episode: "titulo", else "Capítulo " + text form of "episodio", else "Capítulo"
 // (a missing number leaves the word out rather than showing "null").
-QString tituloEpisodio(const Registro &episodio);
+QString tituloEpisodio(const JsonValue &episodio);
 
 // Row subtitle of an episode: "Episodio " + text form of "episodio", or "Episodio" without one.
-QString subtituloEpisodio(const Registro &episodio);
+QString subtituloEpisodio(const JsonValue &episodio);
 
 // Player title of an episode: nombre + " - T" + season key + ":E" + episodio (Las Flores - T2:E5).
 // A missing "nombre" drops "nombre - ", a missing "episodio" drops ":E…", rather than showing "null".
-QString tituloReproduccionEpisodio(const Registro &serie, const QString &temporada, const Registro &episodio);
+QString tituloReproduccionEpisodio(const JsonValue &serie, const QString &temporada, const JsonValue &episodio);
 
 // Favourites key: "pelicula_"/"serie_" + text form of "id", or of the title key when "id" is missing.
-QString claveFavorito(const Registro &record, bool esSerie);
+QString claveFavorito(const JsonValue &record, bool esSerie);
 
-} // namespace registro
+} // namespace records

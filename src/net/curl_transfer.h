@@ -1,11 +1,13 @@
 #pragma once
 
-#include "net/http_client.h"
+#include "net/http_response.h"
+
+#include <QUrl>
 
 // The blocking half of the HTTP helper: one libcurl transfer, run on a worker thread.
 namespace curl_transfer {
 
-struct Peticion {
+struct Request {
     QUrl url;
     bool post = false;
     HttpHeaders headers;
@@ -16,7 +18,7 @@ struct Peticion {
 
 // Runs one exchange to its end on the calling thread. Any failure, before or after the status line,
 // comes back with statusArrived false and an empty body.
-HttpResponse run(const Peticion &peticion);
+HttpResponse run(const Request &request);
 
 // Ends every transfer under way at once (they fail). With `closing`, later ones fail at the start.
 void abortAll(bool closing);

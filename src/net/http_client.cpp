@@ -25,7 +25,7 @@ QThreadPool *g_pool = nullptr;
 std::atomic<qint64> g_connectMs{TimeLimits{}.connect.count()};
 std::atomic<qint64> g_idleMs{TimeLimits{}.idle.count()};
 
-void cerrar()
+void shutDownWorkers()
 {
     curl_transfer::abortAll(true);
     if (g_pool) {
@@ -37,27 +37,27 @@ void cerrar()
 
 QThreadPool *pool()
 {
-    static std::once_flag creado;
-    std::call_once(creado, [] {
+    static std::once_flag created;
+    std::call_once(created, [] {
         g_pool = new QThreadPool;
         g_pool->setMaxThreadCount(64);
         if (QCoreApplication *app = QCoreApplication::instance()) {
             // Quitting ends what is under way; the application object's teardown then waits for
             // the workers (post routines run before Qt waits for its own pools).
             QObject::connect(app, &QCoreApplication::aboutToQuit, [] { curl_transfer::abortAll(false); });
-            qAddPostRoutine(cerrar);
+            qAddPostRoutine(shutDownWorkers);
         }
     });
     return g_pool;
 }
 
-QCoro::Task<HttpResponse> send(curl_transfer::Peticion peticion)
+QCoro::Task<HttpResponse> send(curl_transfer::Request request)
 {
     QThreadPool *workers = pool();
     if (!workers)
         co_return HttpResponse{false, 0, {}, {}, QStringLiteral("the application is closing")};
-    // The future is a named local: g++ 12 destroys some temporaries of a co_await operand twice.
-    auto future = QtConcurrent::run(workers, curl_transfer::run, std::move(peticion));
+    // (named: GCC 12, see README)
+    auto future = QtConcurrent::run(workers, curl_transfer::run, std::move(request));
     HttpResponse response = co_await future;
     co_return response;
 }

@@ -15,7 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcWakeLock, "velorix.wakelock")
+Q_LOGGING_CATEGORY(lcWakeLock, "velorix.platform.wakelock")
 
 namespace platform {
 namespace {

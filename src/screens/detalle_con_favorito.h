@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screen_state.h"
+#include "screens/screen_state.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,7 +1,8 @@
 #include "screens/live_tv_screen.h"
 
-#include "app/navigator.h"
-#include "catalog/decodificar.h"
+#include "screens/navigator.h"
+#include "catalog/decode.h"
+#include "net/http_client.h"
 #include "screens/live_player_screen.h"
 #include "settings/deployment_settings.h"
 
@@ -51,7 +52,7 @@ QCoro::Task<> LiveTvScreenState::_cargarCanales()
 {
     QPointer<LiveTvScreenState> self(this);
     const QUrl url(settings::catalogServerUrl() + QStringLiteral("/canalesenvivo.json"));
-    HttpResponse respuesta = co_await decodificar::descargar(url);
+    HttpResponse respuesta = co_await http::get(url);
     if (!sigueMostrada(self))
         co_return;
     if (!respuesta.statusArrived)
@@ -59,7 +60,7 @@ QCoro::Task<> LiveTvScreenState::_cargarCanales()
     if (respuesta.status != 200)
         co_return self->aplicarError(QStringLiteral("Error de servidor (%1)").arg(respuesta.status));
     // Not JSON, or JSON that is not an array, reads as a failed fetch.
-    std::optional<std::vector<Registro>> canales = co_await decodificar::lista(std::move(respuesta));
+    std::optional<std::vector<JsonValue>> canales = co_await decode::array(std::move(respuesta));
     if (!sigueMostrada(self))
         co_return;
     if (!canales)
@@ -67,7 +68,7 @@ QCoro::Task<> LiveTvScreenState::_cargarCanales()
     self->aplicarCanales(std::move(*canales));
 }
 
-void LiveTvScreenState::aplicarCanales(std::vector<Registro> canales)
+void LiveTvScreenState::aplicarCanales(std::vector<JsonValue> canales)
 {
     // A new document shows every channel, even while the field still holds a search: the search
     // applies again at the field's next edit. A successful load also clears an earlier error,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include "app/screen_state.h"
+#include "screens/screen_state.h"
 #include "catalog/correccion_url.h"
 #include "catalog/lista_canales.h"
 
@@ -31,7 +31,7 @@ public:
     bool cargando() const { return m_cargando; }
     QString mensajeError() const { return m_mensajeError; }
     // Every entry of the last document fetched; the model holds them and shows the filtered ones.
-    const std::vector<Registro> &canales() const { return m_canalesFiltrados->canales(); }
+    const std::vector<JsonValue> &canales() const { return m_canalesFiltrados->canales(); }
     ListaCanales *canalesFiltrados() const { return m_canalesFiltrados; }
     QString busquedaCanales() const { return m_busquedaCanales; }
     // The search field's text; every change filters the channels.
@@ -58,7 +58,7 @@ protected:
     void alMostrar() override;
 
 private:
-    void aplicarCanales(std::vector<Registro> canales);
+    void aplicarCanales(std::vector<JsonValue> canales);
     void aplicarError(const QString &mensaje);
     void setCargando(bool value);
     void setMensajeError(const QString &mensaje);

@@ -1,12 +1,12 @@
 #include "screens/login_screen.h"
 
-#include "app/navigator.h"
-#include "catalog/decodificar.h"
+#include "screens/navigator.h"
+#include "catalog/decode.h"
 #include "catalog/json_value.h"
 #include "net/http_client.h"
 #include "net/json_writer.h"
 #include "screens/main_catalog_screen.h"
-#include "screens/respuesta_login.h"
+#include "catalog/respuesta_login.h"
 #include "settings/deployment_settings.h"
 
 LoginScreenState::LoginScreenState(LoginScreen, QObject *parent) : ScreenState(parent) {}
@@ -72,7 +72,7 @@ QCoro::Task<> LoginScreenState::_iniciarSesion()
     HttpHeaders headers;
     headers.append({QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")});
     const QUrl url(settings::signInServerUrl() + QStringLiteral("/api/login_app.php"));
-    // (kept out of the co_await expression: g++ 12 miscompiles temporaries of initializer lists there)
+    // (named: GCC 12, see README)
     const HttpResponse response = co_await http::post(url, headers, body, http::kShortReplyCap);
 
     if (!sigueMostrada(self))
@@ -82,7 +82,7 @@ QCoro::Task<> LoginScreenState::_iniciarSesion()
         resultado.mensajeError = QStringLiteral("Error del servidor (%1)").arg(response.status);
     } else if (response.statusArrived) {
         // Decoded off the UI thread when big, like the catalog lists: a hostile reply cannot freeze it.
-        const std::optional<JsonValue> reply = co_await decodificar::documento(response);
+        const std::optional<JsonValue> reply = co_await decode::document(response);
         if (!sigueMostrada(self))
             co_return;
         resultado = juzgarRespuestaLogin(reply);

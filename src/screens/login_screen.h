@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screen_state.h"
+#include "screens/screen_state.h"
 #include "catalog/texto_pantalla.h"
 
 #include <QCoroTask>
@@ -29,7 +29,8 @@ public:
     QString mensajeError() const { return textopantalla::recortado(m_mensajeError); }
     QString logoUrl() const;
 
-    // One sign-in attempt; ends when the attempt has ended.
+    // One sign-in attempt: posts the credentials, then shows the catalog or the error message.
+    // iniciarSesion() starts it unless one is already under way.
     QCoro::Task<> _iniciarSesion();
     Q_INVOKABLE void iniciarSesion();
 

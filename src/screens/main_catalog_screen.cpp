@@ -1,11 +1,10 @@
 #include "screens/main_catalog_screen.h"
 
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "catalog/configuracion_servidor.h"
-#include "catalog/decodificar.h"
+#include "catalog/decode.h"
 #include "net/http_client.h"
 #include "screens/live_tv_screen.h"
-#include "screens/login_screen.h"
 #include "screens/movie_detail_screen.h"
 #include "screens/movie_player_screen.h"
 #include "screens/peru_programming_screen.h"
@@ -93,7 +92,7 @@ QCoro::Task<> MainCatalogScreenState::cargarTodoElSistema()
     };
 
     // The configuration first. Once the screen is gone nothing is applied, but the requests still go out.
-    // (URLs as named locals: g++ 12 mishandles temporaries inside a co_await operand)
+    // (named: GCC 12, see README)
     const QUrl urlConfig(servidor + QStringLiteral("/config.php"));
     const QUrl urlSeries(servidor + QStringLiteral("/series.json"));
     const QUrl urlPeliculas(servidor + QStringLiteral("/pelisapp.json"));
@@ -101,7 +100,7 @@ QCoro::Task<> MainCatalogScreenState::cargarTodoElSistema()
     if (!config.statusArrived)
         co_return detener();
     if (config.status == 200) {
-        const std::optional<JsonValue> documento = co_await decodificar::documento(config);
+        const std::optional<JsonValue> documento = co_await decode::document(config);
         if (!documento)
             co_return detener();
         if (sigueMostrada(self) && !self->aplicarConfiguracion(*documento))
@@ -109,10 +108,10 @@ QCoro::Task<> MainCatalogScreenState::cargarTodoElSistema()
     }
 
     // Then both lists, strictly one after the other.
-    HttpResponse series = co_await decodificar::descargar(urlSeries);
+    HttpResponse series = co_await http::get(urlSeries);
     if (!series.statusArrived)
         co_return detener();
-    HttpResponse peliculas = co_await decodificar::descargar(urlPeliculas);
+    HttpResponse peliculas = co_await http::get(urlPeliculas);
     if (!peliculas.statusArrived)
         co_return detener();
     if (!sigueMostrada(self))
@@ -120,11 +119,11 @@ QCoro::Task<> MainCatalogScreenState::cargarTodoElSistema()
 
     // Decoded off the UI thread and applied in one change. A list that fails to decode ends the
     // sequence: what was decoded before it is kept, the rest stays empty.
-    std::vector<Registro> listaSeries;
-    std::vector<Registro> listaPeliculas;
+    std::vector<JsonValue> listaSeries;
+    std::vector<JsonValue> listaPeliculas;
     bool completo = true;
     if (series.status == 200) {
-        std::optional<std::vector<Registro>> lista = co_await decodificar::lista(std::move(series));
+        std::optional<std::vector<JsonValue>> lista = co_await decode::array(std::move(series));
         if (!sigueMostrada(self))
             co_return;
         if (lista)
@@ -133,7 +132,7 @@ QCoro::Task<> MainCatalogScreenState::cargarTodoElSistema()
             completo = false;
     }
     if (completo && peliculas.status == 200) {
-        std::optional<std::vector<Registro>> lista = co_await decodificar::lista(std::move(peliculas));
+        std::optional<std::vector<JsonValue>> lista = co_await decode::array(std::move(peliculas));
         if (lista)
             listaPeliculas = std::move(*lista);
         else
@@ -224,5 +223,5 @@ void MainCatalogScreenState::cerrarSesion()
         return;
     // Going back empties the stack (sign-in replaced itself); a fresh sign-in keeps the window useful.
     navigator->goBack();
-    navigator->push(std::make_unique<LoginScreenState>());
+    navigator->pushStartScreen();
 }

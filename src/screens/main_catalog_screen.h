@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include "app/screen_state.h"
+#include "screens/screen_state.h"
 #include "catalog/correccion_url.h"
 #include "catalog/lista_registros.h"
 #include "catalog/texto_pantalla.h"

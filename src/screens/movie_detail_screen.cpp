@@ -1,11 +1,11 @@
 #include "screens/movie_detail_screen.h"
 
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "catalog/records.h"
 #include "screens/movie_player_screen.h"
 
 MovieDetailScreenState::MovieDetailScreenState(MovieDetailScreen screen, QObject *parent)
-    : DetalleConFavoritoState(registro::claveFavorito(screen.pelicula, false), parent),
+    : DetalleConFavoritoState(records::claveFavorito(screen.pelicula, false), parent),
       m_screen(std::move(screen))
 {
 }
@@ -17,38 +17,38 @@ QUrl MovieDetailScreenState::vista() const
 
 QString MovieDetailScreenState::titulo() const
 {
-    return registro::textoMostrado(m_screen.pelicula, "titulo", QStringLiteral("Película"));
+    return records::textoMostrado(m_screen.pelicula, "titulo", QStringLiteral("Película"));
 }
 
 QString MovieDetailScreenState::encabezado() const
 {
-    return registro::textoMostrado(m_screen.pelicula, "titulo");
+    return records::textoMostrado(m_screen.pelicula, "titulo");
 }
 
 QString MovieDetailScreenState::poster() const
 {
-    return registro::texto(m_screen.pelicula, "poster");
+    return records::texto(m_screen.pelicula, "poster");
 }
 
 QString MovieDetailScreenState::lineaGenero() const
 {
-    if (!registro::tieneTexto(m_screen.pelicula, "genero_principal"))
+    if (!records::tieneTexto(m_screen.pelicula, "genero_principal"))
         return {};
-    QString linea = registro::textoMostrado(m_screen.pelicula, "genero_principal") + QLatin1Char(' ');
-    if (registro::tieneTexto(m_screen.pelicula, "anio"))
-        linea += QStringLiteral("• ") + registro::textoMostrado(m_screen.pelicula, "anio");
+    QString linea = records::textoMostrado(m_screen.pelicula, "genero_principal") + QLatin1Char(' ');
+    if (records::tieneTexto(m_screen.pelicula, "anio"))
+        linea += QStringLiteral("• ") + records::textoMostrado(m_screen.pelicula, "anio");
     return linea;
 }
 
 QString MovieDetailScreenState::sinopsis() const
 {
-    return registro::textoMostrado(m_screen.pelicula, "descripcion", QStringLiteral("Sin descripción disponible."),
+    return records::textoMostrado(m_screen.pelicula, "descripcion", QStringLiteral("Sin descripción disponible."),
                                   textopantalla::kParrafo);
 }
 
 QString MovieDetailScreenState::urlReproduccion() const
 {
-    const QString url = registro::urlDeStream(m_screen.pelicula);
+    const QString url = records::urlDeStream(m_screen.pelicula);
     return m_screen.corregirUrl ? m_screen.corregirUrl(url) : url;
 }
 

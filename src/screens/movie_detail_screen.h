@@ -9,7 +9,7 @@
 
 // One movie: the record itself as the catalog holds it, and the catalog's URL correction.
 struct MovieDetailScreen {
-    Registro pelicula;
+    JsonValue pelicula;
     CorreccionUrl corregirUrl;
 };
 
@@ -27,7 +27,7 @@ public:
     explicit MovieDetailScreenState(MovieDetailScreen screen, QObject *parent = nullptr);
 
     QUrl vista() const override;
-    const Registro &pelicula() const { return m_screen.pelicula; }
+    const JsonValue &pelicula() const { return m_screen.pelicula; }
     const CorreccionUrl &corregirUrl() const { return m_screen.corregirUrl; }
 
     // Title bar: "titulo", else "Película". Heading: "titulo", else empty.

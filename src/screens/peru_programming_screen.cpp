@@ -1,7 +1,8 @@
 #include "screens/peru_programming_screen.h"
 
-#include "app/navigator.h"
-#include "catalog/decodificar.h"
+#include "screens/navigator.h"
+#include "catalog/decode.h"
+#include "net/http_client.h"
 #include "screens/player_screen.h"
 #include "settings/deployment_settings.h"
 
@@ -40,12 +41,12 @@ QStringList PeruProgrammingScreenState::nombresCategorias() const
 QCoro::Task<> PeruProgrammingScreenState::_cargarNovelasData()
 {
     QPointer<PeruProgrammingScreenState> self(this);
-    // (a named local: g++ 12 mishandles temporaries inside a co_await operand)
+    // (named: GCC 12, see README)
     const QUrl url(settings::catalogServerUrl() + QStringLiteral("/api.php"));
-    const HttpResponse respuesta = co_await decodificar::descargar(url);
+    const HttpResponse respuesta = co_await http::get(url);
     std::optional<JsonValue> documento;
     if (respuesta.statusArrived && respuesta.status == 200)
-        documento = co_await decodificar::documento(respuesta);
+        documento = co_await decode::document(respuesta);
     if (!sigueMostrada(self))
         co_return;
     if (documento && documento->isObject())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include "app/screen_state.h"
+#include "screens/screen_state.h"
 #include "catalog/json_value.h"
 #include "catalog/lista_claves.h"
 #include "catalog/texto_pantalla.h"
@@ -53,7 +53,8 @@ public:
     ListaClaves *programasFiltrados() const { return m_programasFiltrados; }
     QString busquedaProgramas() const { return m_busquedaProgramas; }
 
-    // Fetches "/api.php" and applies it while the browser is shown. Started once, at creation.
+    // Fetches "/api.php" and applies it while the browser is shown. Started once, when the browser
+    // is first shown (it is made anew for every visit).
     QCoro::Task<> _cargarNovelasData();
 
     // A category tile: opens its programmes; a category that is not an object ignores the tap.

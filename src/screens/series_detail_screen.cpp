@@ -1,13 +1,13 @@
 #include "screens/series_detail_screen.h"
 
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "catalog/records.h"
 #include "screens/movie_player_screen.h"
 
 #include <QVariantMap>
 
 SeriesDetailScreenState::SeriesDetailScreenState(SeriesDetailScreen screen, QObject *parent)
-    : DetalleConFavoritoState(registro::claveFavorito(screen.serie, true), parent),
+    : DetalleConFavoritoState(records::claveFavorito(screen.serie, true), parent),
       m_screen(std::move(screen))
 {
     _inicializarTemporadas();
@@ -20,28 +20,28 @@ QUrl SeriesDetailScreenState::vista() const
 
 QString SeriesDetailScreenState::titulo() const
 {
-    return registro::textoMostrado(m_screen.serie, "nombre", QStringLiteral("Detalle de Serie"));
+    return records::textoMostrado(m_screen.serie, "nombre", QStringLiteral("Detalle de Serie"));
 }
 
 QString SeriesDetailScreenState::encabezado() const
 {
-    return registro::textoMostrado(m_screen.serie, "nombre");
+    return records::textoMostrado(m_screen.serie, "nombre");
 }
 
 QString SeriesDetailScreenState::poster() const
 {
-    return registro::texto(m_screen.serie, "poster");
+    return records::texto(m_screen.serie, "poster");
 }
 
 QString SeriesDetailScreenState::sinopsis() const
 {
-    return registro::textoMostrado(m_screen.serie, "descripcion", QStringLiteral("Sin descripción disponible."),
+    return records::textoMostrado(m_screen.serie, "descripcion", QStringLiteral("Sin descripción disponible."),
                                   textopantalla::kParrafo);
 }
 
 void SeriesDetailScreenState::_inicializarTemporadas()
 {
-    m_temporadas = registro::temporadas(m_screen.serie);
+    m_temporadas = records::temporadas(m_screen.serie);
     if (m_temporadas.empty())
         return;
     for (const auto &temporada : m_temporadas)
@@ -63,9 +63,9 @@ void SeriesDetailScreenState::_obtenerEpisodiosDeTemporada(const QString &key)
 QVariantList SeriesDetailScreenState::episodiosActuales() const
 {
     QVariantList filas;
-    for (const Registro &episodio : m_episodiosActuales)
-        filas << QVariantMap{{QStringLiteral("titulo"), textopantalla::recortado(registro::tituloEpisodio(episodio))},
-                             {QStringLiteral("subtitulo"), textopantalla::recortado(registro::subtituloEpisodio(episodio))}};
+    for (const JsonValue &episodio : m_episodiosActuales)
+        filas << QVariantMap{{QStringLiteral("titulo"), textopantalla::recortado(records::tituloEpisodio(episodio))},
+                             {QStringLiteral("subtitulo"), textopantalla::recortado(records::subtituloEpisodio(episodio))}};
     return filas;
 }
 
@@ -73,7 +73,7 @@ QString SeriesDetailScreenState::urlEpisodio(int fila) const
 {
     if (fila < 0 || fila >= numeroEpisodios())
         return {};
-    const QString url = registro::urlDeStream(m_episodiosActuales[fila]);
+    const QString url = records::urlDeStream(m_episodiosActuales[fila]);
     return m_screen.corregirUrl ? m_screen.corregirUrl(url) : url;
 }
 
@@ -81,7 +81,7 @@ QString SeriesDetailScreenState::tituloEpisodio(int fila) const
 {
     if (fila < 0 || fila >= numeroEpisodios())
         return {};
-    return registro::tituloReproduccionEpisodio(m_screen.serie, m_temporadaSeleccionada, m_episodiosActuales[fila]);
+    return records::tituloReproduccionEpisodio(m_screen.serie, m_temporadaSeleccionada, m_episodiosActuales[fila]);
 }
 
 void SeriesDetailScreenState::reproducirEpisodio(int fila)

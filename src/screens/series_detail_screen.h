@@ -15,7 +15,7 @@
 
 // One series: the record itself as the catalog holds it, and the catalog's URL correction.
 struct SeriesDetailScreen {
-    Registro serie;
+    JsonValue serie;
     CorreccionUrl corregirUrl;
 };
 
@@ -35,7 +35,7 @@ public:
     explicit SeriesDetailScreenState(SeriesDetailScreen screen, QObject *parent = nullptr);
 
     QUrl vista() const override;
-    const Registro &serie() const { return m_screen.serie; }
+    const JsonValue &serie() const { return m_screen.serie; }
     const CorreccionUrl &corregirUrl() const { return m_screen.corregirUrl; }
 
     // Title bar: "nombre", else "Detalle de Serie". Heading: "nombre", else empty.
@@ -67,8 +67,8 @@ signals:
 
 private:
     const SeriesDetailScreen m_screen;
-    std::vector<std::pair<QString, std::vector<Registro>>> m_temporadas;
+    std::vector<std::pair<QString, std::vector<JsonValue>>> m_temporadas;
     QStringList m_listaTemporadas;
     QString m_temporadaSeleccionada = QStringLiteral("1");
-    std::vector<Registro> m_episodiosActuales;
+    std::vector<JsonValue> m_episodiosActuales;
 };

@@ -17,7 +17,7 @@
 #include <atomic>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcFavoritos, "velorix.favoritos")
+Q_LOGGING_CATEGORY(lcFavourites, "velorix.favourites")
 
 namespace favoritos {
 namespace {
@@ -60,7 +60,7 @@ QObject *trabajador()
             hilo->wait(QDeadlineTimer(kEsperaAlSalirMs + 500));
             const int perdidos = g_sinEmpezar + g_sinCandado;
             if (perdidos > 0)
-                qCWarning(lcFavoritos, "favourites: %d changes dropped at quit (%d not started, %d waiting for "
+                qCWarning(lcFavourites, "favourites: %d changes dropped at quit (%d not started, %d waiting for "
                                        "another copy's lock)", perdidos, g_sinEmpezar.load(), g_sinCandado.load());
         });
         return objeto;
@@ -148,7 +148,7 @@ void avisarIlegible(const QString &ruta, const QByteArray &contenido)
     if (avisado == huella)
         return;
     avisado = huella;
-    qCWarning(lcFavoritos, "favourites store %s cannot be read: it is not what this app writes; it is left "
+    qCWarning(lcFavourites, "favourites store %s cannot be read: it is not what this app writes; it is left "
                            "as it is and favourites cannot change until it is fixed or removed",
               qPrintable(ruta));
 }

@@ -2,7 +2,7 @@
 // file, a bare path, data: or a qrc: picture gives the placeholder state and is never read; a
 // stalled picture host gives up after the time limit and later pictures from it still load.
 #include "app/image_policy.h"
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "script_server.h"
 #include "test_platform.h"

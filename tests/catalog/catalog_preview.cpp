@@ -1,7 +1,7 @@
 // Dev tool: shows the catalog screen for a user straight away, against whatever catalog server the
 // VELORIX_* settings name (e.g. the demo service), without going through sign-in. For screenshots:
 // CATALOG_PREVIEW_SIZE=WxH sizes the window.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "platform/platform.h"
 #include "screens/main_catalog_screen.h"

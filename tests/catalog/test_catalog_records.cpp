@@ -13,10 +13,10 @@ QByteArray json(const char *text)
     return out.replace('\'', '"');
 }
 
-Registro registroDe(const QByteArray &json)
+JsonValue registroDe(const QByteArray &json)
 {
     const std::optional<JsonValue> value = JsonValue::parse(json);
-    return value ? *value : Registro();
+    return value ? *value : JsonValue();
 }
 
 } // namespace
@@ -38,7 +38,7 @@ private slots:
     void urlDeStream()
     {
         QFETCH(QByteArray, record);
-        QTEST(registro::urlDeStream(registroDe(record)), "url");
+        QTEST(records::urlDeStream(registroDe(record)), "url");
     }
 
     void texto_data()
@@ -56,7 +56,7 @@ private slots:
     void texto()
     {
         QFETCH(QByteArray, record);
-        QTEST(registro::texto(registroDe(record), "anio", QStringLiteral("def")), "texto");
+        QTEST(records::texto(registroDe(record), "anio", QStringLiteral("def")), "texto");
     }
 
     void tituloEpisodio_data()
@@ -72,32 +72,32 @@ private slots:
     void tituloEpisodio()
     {
         QFETCH(QByteArray, episodio);
-        QTEST(registro::tituloEpisodio(registroDe(episodio)), "titulo");
+        QTEST(records::tituloEpisodio(registroDe(episodio)), "titulo");
     }
 
     void temporadasEnOrdenNumerico()
     {
-        const Registro serie = registroDe(json("{'temporadas': {'10': [{'episodio': 1}], '2': null, 'x': [], '1': [{}, {}]}}"));
-        const auto seasons = registro::temporadas(serie);
+        const JsonValue serie = registroDe(json("{'temporadas': {'10': [{'episodio': 1}], '2': null, 'x': [], '1': [{}, {}]}}"));
+        const auto seasons = records::temporadas(serie);
         QStringList keys;
         for (const auto &[key, episodes] : seasons)
             keys << key;
         QCOMPARE(keys, QStringList({"1", "2", "10", "x"}));
         QCOMPARE(seasons[0].second.size(), 2u);
         QCOMPARE(seasons[1].second.size(), 0u); // a null season has no episodes
-        QVERIFY(registro::temporadas(registroDe(json("{'temporadas': [[{}]]}"))).empty());
+        QVERIFY(records::temporadas(registroDe(json("{'temporadas': [[{}]]}"))).empty());
     }
 
     void claveFavorito()
     {
-        QCOMPARE(registro::claveFavorito(registroDe(json("{'id': 7}")), false),
-                 registro::claveFavorito(registroDe(json("{'id': '7'}")), false));
-        QCOMPARE(registro::claveFavorito(registroDe(json("{'nombre': 'Andes'}")), true), QStringLiteral("serie_Andes"));
+        QCOMPARE(records::claveFavorito(registroDe(json("{'id': 7}")), false),
+                 records::claveFavorito(registroDe(json("{'id': '7'}")), false));
+        QCOMPARE(records::claveFavorito(registroDe(json("{'nombre': 'Andes'}")), true), QStringLiteral("serie_Andes"));
         // An id of another kind reads as missing: the title keys the mark.
-        QCOMPARE(registro::claveFavorito(registroDe(json("{'id': {'a': 1}, 'titulo': 'Nazca'}")), false),
+        QCOMPARE(records::claveFavorito(registroDe(json("{'id': {'a': 1}, 'titulo': 'Nazca'}")), false),
                  QStringLiteral("pelicula_Nazca"));
         // An id too long for a number is read as its text.
-        QCOMPARE(registro::claveFavorito(registroDe("{\"id\": 123456789012345678901234567890}"), false),
+        QCOMPARE(records::claveFavorito(registroDe("{\"id\": 123456789012345678901234567890}"), false),
                  QStringLiteral("pelicula_123456789012345678901234567890"));
     }
 

@@ -1,6 +1,6 @@
 // The start-up load of the catalog screen against a loopback catalog server: which fields each
 // answer of the server leaves set, and which documents are requested at all.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "catalog/correccion_url.h"
 #include "loopback_server.h"
 #include "screens/main_catalog_screen.h"

@@ -1,5 +1,5 @@
 // The catalog screen rendered offscreen in the application window, fed by a loopback server.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app_window.h"
 #include "loopback_server.h"
 #include "screens/live_tv_screen.h"

@@ -6,7 +6,7 @@
 // refuses (a byte order mark, numbers out of range, lone surrogate escapes). Each row checks the
 // screen's message or empty state, that frames kept coming while the fault was under way, that
 // memory stayed bounded, and (by getting to the end) no crash.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "fault_watch.h"
 #include "net/http_client.h"

@@ -2,7 +2,7 @@
 // in as little memory as the same list with short names. Each row loads the list first, then watches
 // the window from the moment the list goes on screen: the longest gap between drawn frames and the
 // rise of peak memory, beside the same steps on the list with a short name.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app_window.h"
 #include "catalog/lista_canales.h"
 #include "catalog/texto_pantalla.h"

@@ -6,7 +6,7 @@
 #include "catalog/lista_canales.h"
 #include "catalog/records.h"
 #include "net/http_client.h"
-#include "screens/respuesta_login.h"
+#include "catalog/respuesta_login.h"
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
@@ -28,16 +28,16 @@ void exigir(bool condicion)
 void registroDeLista(const JsonValue &record)
 {
     for (const char *clave : {"titulo", "nombre", "poster", "genero_principal", "anio", "descripcion", "id"})
-        registro::texto(record, clave, QStringLiteral("x"));
-    registro::urlDeStream(record);
-    registro::claveFavorito(record, false);
-    registro::claveFavorito(record, true);
-    for (const auto &[temporada, episodios] : registro::temporadas(record)) {
+        records::texto(record, clave, QStringLiteral("x"));
+    records::urlDeStream(record);
+    records::claveFavorito(record, false);
+    records::claveFavorito(record, true);
+    for (const auto &[temporada, episodios] : records::temporadas(record)) {
         for (const JsonValue &episodio : episodios) {
-            registro::tituloEpisodio(episodio);
-            registro::subtituloEpisodio(episodio);
-            registro::tituloReproduccionEpisodio(record, temporada, episodio);
-            registro::urlDeStream(episodio);
+            records::tituloEpisodio(episodio);
+            records::subtituloEpisodio(episodio);
+            records::tituloReproduccionEpisodio(record, temporada, episodio);
+            records::urlDeStream(episodio);
         }
     }
 }
@@ -86,7 +86,7 @@ std::optional<JsonValue> documento(const QByteArray &entrada)
     } else {
         respuesta.body = entrada;
     }
-    // The same two steps as decodificar::documento and decodificar::lista.
+    // The same two steps as decode::document and decode::array.
     const std::optional<QByteArray> utf8 = http::bodyAsUtf8(std::move(respuesta));
     if (!utf8)
         return std::nullopt;
@@ -154,12 +154,12 @@ void canales(const QByteArray &entrada)
     // Checks every row signal the searches emit against the rows the model then reports.
     QAbstractItemModelTester probador(&lista, QAbstractItemModelTester::FailureReportingMode::Fatal);
     lista.cargar(doc->elements());
-    const std::vector<Registro> &todos = lista.canales();
+    const std::vector<JsonValue> &todos = lista.canales();
 
     // Searches that grow and shrink the shown rows: pieces of the names, whole names, blank.
     QStringList busquedas{QString(), QStringLiteral(" "), QStringLiteral("a")};
     for (std::size_t i = 0; i < todos.size() && busquedas.size() < 40; ++i) {
-        const QString nombre = registro::texto(todos[i], "nombre");
+        const QString nombre = records::texto(todos[i], "nombre");
         busquedas << nombre.mid(int(i % 3), 2) << nombre << QString();
     }
     for (const QString &busqueda : busquedas) {
@@ -168,8 +168,8 @@ void canales(const QByteArray &entrada)
         const QString buscada = busqueda.toLower();
         std::vector<const void *> esperadas;
         int fila = 0;
-        for (const Registro &canal : todos) {
-            const QString nombre = registro::texto(canal, "nombre").toLower();
+        for (const JsonValue &canal : todos) {
+            const QString nombre = records::texto(canal, "nombre").toLower();
             if (ListaCanales::esBusquedaVacia(busqueda) || ListaCanales::coincide(nombre, buscada)) {
                 exigir(fila < lista.count() && lista.canal(fila).sameAs(canal));
                 ++fila;

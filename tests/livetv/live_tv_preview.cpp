@@ -4,7 +4,7 @@
 //   LIVE_TV_PREVIEW_BUSQUEDA=text    typed into the search once the channels have loaded
 //   LIVE_TV_PREVIEW_CANALES=origin   where the channel document is fetched from (e.g. to show an error)
 //   LIVE_TV_PREVIEW_ABRIR=row        plays the channel shown at that row once loaded
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "playback/mpv_library.h"
 #include "screens/live_tv_screen.h"

@@ -1,6 +1,6 @@
 // The channel browser's state against loopback servers, without a view: the search rules, what each
 // kind of reply does to the screen, and the refresh.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "catalog/lista_canales.h"
 #include "loopback_server.h"
 #include "screens/live_tv_screen.h"

@@ -1,6 +1,6 @@
 // The channel browser as the user meets it: the catalog rendered offscreen in the application
 // window, fed by a loopback server, with the live player it opens.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app_window.h"
 #include "loopback_server.h"
 #include "playback/media_player.h"

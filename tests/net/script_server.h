@@ -26,7 +26,7 @@ public:
         QByteArray bytes;
         Ending ending = Ending::Close;
         int stallMs = 0; // Stall: close the connection after this long (0: wait for finish())
-        QByteArrayList trickle;
+        QByteArrayList trickle = {};
     };
 
     explicit ScriptServer(QObject *parent = nullptr);

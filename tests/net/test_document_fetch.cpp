@@ -1,8 +1,8 @@
 // The document fetch path against loopback servers: what counts as a whole answer, the size cap of
 // each kind of document, requests never re-sent, time limits on silence only and a prompt quit,
 // redirect and TLS rules, and the charset rules of the body.
-#include "app/navigator.h"
-#include "catalog/decodificar.h"
+#include "screens/navigator.h"
+#include "catalog/decode.h"
 #include "loopback_server.h"
 #include "net/http_client.h"
 #include "screens/login_screen.h"
@@ -181,12 +181,12 @@ private slots:
         }
         // The same size is a fine channel or recordings document.
         for (const char *path : {"/canalesenvivo.json", "/api.php"}) {
-            const HttpResponse response = QCoro::waitFor(decodificar::descargar(QUrl(server.origin() + path)));
+            const HttpResponse response = QCoro::waitFor(http::get(QUrl(server.origin() + path)));
             QVERIFY2(response.statusArrived, path);
             QCOMPARE(response.body.size(), twoMegabytes.size());
         }
         // A list declared over its cap is refused before its body is read.
-        const HttpResponse lista = QCoro::waitFor(decodificar::descargar(QUrl(server.origin() + "/pelisapp.json")));
+        const HttpResponse lista = QCoro::waitFor(http::get(QUrl(server.origin() + "/pelisapp.json")));
         QVERIFY(!lista.statusArrived);
     }
 
@@ -462,8 +462,8 @@ private slots:
         ScriptServer server;
         QVERIFY(server.listen());
         server.route("/api.php", {head200("text/plain", list.size()) + list});
-        const HttpResponse response = QCoro::waitFor(decodificar::descargar(QUrl(server.origin() + "/api.php")));
-        const std::optional<std::vector<Registro>> registros = QCoro::waitFor(decodificar::lista(response));
+        const HttpResponse response = QCoro::waitFor(http::get(QUrl(server.origin() + "/api.php")));
+        const std::optional<std::vector<JsonValue>> registros = QCoro::waitFor(decode::array(response));
         QVERIFY(registros);
         QCOMPARE(int(registros->size()), 5000);
         QCOMPARE(registros->back()["titulo"].toString(), QStringLiteral("Programación del Perú 4999"));

@@ -1,6 +1,6 @@
 #include "player_test_support.h"
 
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "loopback_server.h"
 #include "screens/live_player_screen.h"
 #include "screens/movie_player_screen.h"

@@ -4,7 +4,7 @@
 // stand-in yt-dlp never ran.
 #include "player_test_support.h"
 
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "loopback_server.h"
 #include "screens/live_player_screen.h"
 #include "screens/movie_player_screen.h"

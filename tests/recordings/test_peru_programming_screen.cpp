@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "loopback_server.h"
 #include "screens/peru_programming_screen.h"
 #include "screens/player_screen.h"

@@ -1,6 +1,6 @@
 #include "../playback/player_test_support.h"
 
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "loopback_server.h"
 #include "screens/player_screen.h"
 

@@ -1,6 +1,6 @@
 #include "../playback/player_test_support.h"
 
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "screens/main_catalog_screen.h"
 #include "screens/peru_programming_screen.h"

@@ -9,11 +9,11 @@
 namespace {
 
 // JSON written with single quotes, so the literals stay readable.
-Registro registroDe(const QByteArray &text)
+JsonValue registroDe(const QByteArray &text)
 {
     QByteArray json(text);
     const std::optional<JsonValue> value = JsonValue::parse(json.replace('\'', '"'));
-    return value ? *value : Registro();
+    return value ? *value : JsonValue();
 }
 
 const CorreccionUrl kCorreccion = [](QString url) {

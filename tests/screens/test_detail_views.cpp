@@ -1,6 +1,6 @@
 // The movie and series detail screens rendered in the application window: layout at the 650 px
 // switch, the star through the view and across processes, and what a press hands to the player.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app_window.h"
 #include "catalog/correccion_url.h"
 #include "platform/platform.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-Registro registroDe(const char *text)
+JsonValue registroDe(const char *text)
 {
     QByteArray json(text);
     return *JsonValue::parse(json.replace('\'', '"'));

@@ -1,6 +1,6 @@
 // The sign-in screen's state against real HTTP on loopback: the reply table, the request bytes and
 // replies that arrive after the screen has gone.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "loopback_server.h"
 #include "screens/login_screen.h"
 #include "screens/main_catalog_screen.h"

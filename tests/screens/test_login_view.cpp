@@ -1,6 +1,6 @@
 // The sign-in view rendered offscreen: the busy button while a request is under way, the error
 // line after it, Enter not submitting, and the card width.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "loopback_server.h"
 #include "screens/login_screen.h"

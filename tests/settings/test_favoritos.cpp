@@ -1,6 +1,6 @@
 // The favourites list as the detail screens use it, on an isolated preferences store, and two
 // real processes marking titles at the same time.
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "platform/platform.h"
 #include "screens/movie_detail_screen.h"
 #include "screens/series_detail_screen.h"
@@ -20,7 +20,7 @@
 namespace {
 
 // JSON written with single quotes, so the literals stay readable.
-Registro registroDe(const char *text)
+JsonValue registroDe(const char *text)
 {
     QByteArray json(text);
     return *JsonValue::parse(json.replace('\'', '"'));

@@ -1,6 +1,6 @@
 #include "app_window.h"
 
-#include "app/navigator.h"
+#include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "playback/mpv_library.h"
 

@@ -1,4 +1,4 @@
-#include "screens/respuesta_login.h"
+#include "catalog/respuesta_login.h"
 
 const QString kErrorConexionLogin = QStringLiteral("Error de conexión con el servidor");
 

@@ -2,7 +2,7 @@
 
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
-#include "app/screen_state.h"
+#include "screens/screen_state.h"
 
 #include <QList>
 #include <QObject>
@@ -10,6 +10,7 @@
 class QJSEngine;
 class QQmlEngine;
 
+#include <functional>
 #include <memory>
 
 // The stack of screens: push, replace, go back. C++ owns it; the QML StackView only mirrors it
@@ -25,6 +26,11 @@ public:
     // The views reach the stack their engine mirrors as the singleton `Navigator`; the engine is
     // told which one before the window loads.
     static void usarEn(QQmlEngine &engine, Navigator &navigator);
+
+    // The screen the app starts on and shows again when a session ends. The app gives it, so the
+    // screens that end a session need not know the one that begins it.
+    void setStartScreen(std::function<std::unique_ptr<ScreenState>()> make) { m_makeStartScreen = std::move(make); }
+    void pushStartScreen();
 
     void push(std::unique_ptr<ScreenState> screen);
     void replace(std::unique_ptr<ScreenState> screen);
@@ -51,6 +57,7 @@ private:
 
     QList<ScreenState *> m_stack;
     bool m_viewAttached = false;
+    std::function<std::unique_ptr<ScreenState>()> m_makeStartScreen;
 };
 
 // The QML face of the navigator: the singleton is the stack given to the engine, never a new one

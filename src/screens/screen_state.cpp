@@ -1,6 +1,4 @@
-#include "app/screen_state.h"
-
-#include "app/navigator.h"
+#include "screens/screen_state.h"
 
 bool ScreenState::mostrada() const
 {
@@ -11,7 +9,7 @@ Navigator *ScreenState::navegador() const
 {
     if (m_anfitrion)
         return m_anfitrion->navegador();
-    return static_cast<Navigator *>(m_navigator.data());
+    return m_navigator;
 }
 
 void ScreenState::incrustarEn(ScreenState *anfitrion)
@@ -30,5 +28,6 @@ void ScreenState::desincrustar()
 
 QUrl vistaQml(const char *archivo)
 {
-    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Velorix/qml/") + QLatin1String(archivo));
+    // The views' module prefix comes from the build, which places the module.
+    return QUrl(QStringLiteral(VELORIX_VIEWS_URL) + QLatin1String(archivo));
 }

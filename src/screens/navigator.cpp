@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "screens/navigator.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -34,6 +34,12 @@ void Navigator::push(std::unique_ptr<ScreenState> screen)
     emit pushed(state);
     emit pilaCambiada();
     state->alMostrar();
+}
+
+void Navigator::pushStartScreen()
+{
+    if (m_makeStartScreen)
+        push(m_makeStartScreen());
 }
 
 void Navigator::replace(std::unique_ptr<ScreenState> screen)
