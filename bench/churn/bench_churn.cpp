@@ -130,7 +130,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     DemoService demo;
-    demo.setRecordingsPort(1935);
     if (!demo.start(&error)) {
         std::fprintf(stderr, "demo service: %s\n", qPrintable(error));
         return 1;

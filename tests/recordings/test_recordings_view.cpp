@@ -1,4 +1,4 @@
-#include "../playback/player_test_support.h"
+#include "player_test_support.h"
 #include "quick_items.h"
 
 #include "app/navigator.h"
@@ -23,8 +23,8 @@ using namespace playtest;
 using quickitems::Among;
 using quickitems::onScreen;
 
-// The recordings section in the real window against the demo service, whose recordings streaming
-// server holds port 1935 of loopback: a category, a programme, chapter days that play.
+// The recordings section in the real window against the demo service and its recordings streaming
+// server: a category, a programme, chapter days that play.
 class TestRecordingsView : public QObject {
     Q_OBJECT
 
@@ -99,7 +99,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(prepararLibmpv());
-        m_demo.setRecordingsPort(1935);
         QString error;
         QVERIFY2(m_demo.start(&error), qPrintable(error));
         m_demo.exportSettings();
@@ -141,7 +140,8 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(hayImagen(&detalle), qPrintable(detalle), 15000);
         QTRY_COMPARE(colorDia(6), QColor("#FFFF9800"));
         MediaPlayer *player = reproductor->player();
-        QTRY_VERIFY(rutaReproducida(player).endsWith(QLatin1String(":1935/Novelas/20260906/playlist.m3u8")));
+        QTRY_COMPARE(rutaReproducida(player), QStringLiteral("http://127.0.0.1:%1/Novelas/20260906/playlist.m3u8")
+                                                     .arg(m_demo.recordingsPort()));
 
         // Another day, a month back: the last one plays, both stay orange.
         QVERIFY(click(QStringLiteral("mesAnterior")));

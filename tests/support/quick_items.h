@@ -22,7 +22,7 @@ enum class Among {
 QQuickItem *find(QQuickItem *root, const QString &name, Among among = Among::All);
 QQuickItem *find(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches, Among among = Among::All);
 
-// On screen: laid out, wholly inside its window, and no page transition under way.
+// On screen: shown, laid out, wholly inside its window, and no page transition under way.
 bool onScreen(const QQuickItem *item);
 
 // Requests a frame and returns once it has been laid out (polished) on the GUI thread; false when
@@ -36,5 +36,8 @@ bool nextFrame(QQuickWindow *window, int timeout = 5000);
 // item did not settle within `timeout` ms.
 bool click(QQuickWindow *window, const std::function<QQuickItem *()> &find, int times = 1, int timeout = 15000);
 bool click(QQuickWindow *window, const QString &name, int times = 1, int timeout = 15000);
+// The same for an item already found; a tile cut by the window's edge counts as on screen when its
+// middle is inside.
+bool click(QQuickWindow *window, QQuickItem *item, int times = 1, int timeout = 15000);
 
 } // namespace quickitems
