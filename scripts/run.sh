@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the app, starts the demo service on loopback and opens the app.
-# The demo service (with its recordings streaming server on port 1935) stops when the app closes.
+# The demo service (with its recordings streaming server, port 1935 unless VELORIX_RECORDINGS_SERVER_PORT
+# says otherwise) stops when the app closes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELORIX_BUILD_DIR:-$root/build}
 port=${VELORIX_DEMO_PORT:-8787}
+export VELORIX_RECORDINGS_SERVER_PORT=${VELORIX_RECORDINGS_SERVER_PORT:-1935}
 
 "$root/scripts/install-deps.sh"
 # The demo service is Python and its media come from ffmpeg: the app is the only thing to compile.
@@ -12,7 +14,7 @@ echo "building the app only (scripts/test.sh builds the tests and benchmarks)"
 "$root/scripts/build.sh" velorix
 "$root/demo/make-media.sh" "$build/demo-data"
 
-python3 "$root/demo/server.py" --port "$port" --data "$build/demo-data" > "$build/demo-server.log" 2>&1 &
+python3 "$root/demo/server.py" --port "$port" --recordings-port "$VELORIX_RECORDINGS_SERVER_PORT" --data "$build/demo-data" > "$build/demo-server.log" 2>&1 &
 demo=$!
 trap 'kill $demo 2>/dev/null; wait $demo 2>/dev/null' EXIT
 for _ in $(seq 100); do

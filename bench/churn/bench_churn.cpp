@@ -10,6 +10,7 @@
 #include "playback/media_player.h"
 #include "playback/mpv_config.h"
 #include "playback/mpv_library.h"
+#include "quick_items.h"
 #include "screens/live_player_screen.h"
 #include "screens/live_tv_screen.h"
 #include "screens/main_catalog_screen.h"
@@ -47,43 +48,18 @@ long rssKb()
     return -1;
 }
 
-QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre, const char *propiedad = nullptr)
-{
-    for (QQuickItem *hijo : raiz->childItems()) {
-        if (!hijo->isVisible())
-            continue;
-        const bool coincide = propiedad ? hijo->property(propiedad).toString() == nombre : hijo->objectName() == nombre;
-        if (coincide && hijo->width() > 0)
-            return hijo;
-        if (QQuickItem *encontrado = buscarEn(hijo, nombre, propiedad))
-            return encontrado;
-    }
-    return nullptr;
-}
-
-// Waits until the item is on screen, still, with no page transition under way, and clicks it.
+// Clicks the shown item of that name (or whose `propiedad` reads it) once it is on screen and settled.
 bool pulsar(const QString &nombre, int veces = 1, const char *propiedad = nullptr)
 {
-    QQuickItem *item = nullptr;
-    QRectF antes;
-    const bool quieto = QTest::qWaitFor([&] {
-        QQuickItem *pila = buscarEn(ventana->contentItem(), QStringLiteral("pilaPantallas"));
-        item = buscarEn(ventana->contentItem(), nombre, propiedad);
-        if (!item || (pila && pila->property("busy").toBool()))
-            return false;
-        const QRectF ahora = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        if (!QRectF(0, 0, ventana->width(), ventana->height()).contains(ahora))
-            return false;
-        return std::exchange(antes, ahora) == ahora;
-    }, 15000);
-    if (!quieto) {
-        std::fprintf(stderr, "not on screen: %s\n", qPrintable(nombre));
-        return false;
-    }
-    const QPoint centro = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    for (int i = 0; i < veces; ++i)
-        QTest::mouseClick(ventana, Qt::LeftButton, {}, centro);
-    return true;
+    const auto hallar = [&] {
+        return quickitems::find(ventana->contentItem(), [&](QQuickItem *item) {
+            return item->width() > 0 && (propiedad ? item->property(propiedad).toString() : item->objectName()) == nombre;
+        }, quickitems::Among::Shown);
+    };
+    if (quickitems::click(ventana, hallar, veces))
+        return true;
+    std::fprintf(stderr, "not on screen: %s\n", qPrintable(nombre));
+    return false;
 }
 
 template <typename Estado>
@@ -154,7 +130,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     DemoService demo;
-    demo.setRecordingsPort(1935);
     if (!demo.start(&error)) {
         std::fprintf(stderr, "demo service: %s\n", qPrintable(error));
         return 1;

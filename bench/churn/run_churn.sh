@@ -3,7 +3,7 @@
 # player (resident memory), then in the sanitizer build (reports and handles; its memory figures are
 # the sanitizer's own and say nothing about the app).
 #   bench/churn/run_churn.sh [CYCLES]      (default 500)
-# Builds bench_churn in build/ and build-asan/ first. Holds port 1935 of loopback (recordings).
+# Builds bench_churn in build/ and build-asan/ first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cycles=${1:-500}

@@ -50,11 +50,11 @@ trap cleanup EXIT
 if [ -f "$qt/bin/libmpv-2.dll" ]; then
     mpv=(--libmpv)
     "$root/demo/make-media.sh" "$build/demo-data" >/dev/null
-    # Its recordings server takes port 1935 of loopback, as on Linux.
-    python3 "$root/demo/server.py" --port 0 --data "$build/demo-data" > "$logs/demo-server.log" 2>&1 &
+    python3 "$root/demo/server.py" --port 0 --recordings-port 0 --data "$build/demo-data" > "$logs/demo-server.log" 2>&1 &
     demo=$!
-    for _ in $(seq 100); do grep -q READY "$logs/demo-server.log" && break; sleep 0.1; done
+    for _ in $(seq 100); do grep -q RECORDINGS "$logs/demo-server.log" && break; sleep 0.1; done
     export VELORIX_TEST_DEMO_ORIGIN=$(sed -n 's/^READY //p' "$logs/demo-server.log" | head -n 1)
+    export VELORIX_TEST_DEMO_RECORDINGS_PORT=$(sed -n 's/^RECORDINGS .*://p' "$logs/demo-server.log" | head -n 1)
     [ -n "$VELORIX_TEST_DEMO_ORIGIN" ] || { echo "the demo service did not start"; cat "$logs/demo-server.log"; exit 1; }
 fi
 

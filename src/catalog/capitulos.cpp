@@ -45,11 +45,11 @@ QString segmento(const QString &texto)
 
 } // namespace
 
-QString urlStream(const QString &host, const QString &categoria, const QString &identificador)
+QString urlStream(const QString &host, quint16 port, const QString &categoria, const QString &identificador)
 {
     if (categoria == u"." || categoria == u"..")
         return QString();
-    return QStringLiteral("http://") + host + QStringLiteral(":1935/") + segmento(categoria) + u'/'
+    return QStringLiteral("http://") + host + u':' + QString::number(port) + u'/' + segmento(categoria) + u'/'
         + segmento(nombreStream(identificador)) + QStringLiteral("/playlist.m3u8");
 }
 

@@ -21,10 +21,10 @@ QString textoFecha(const QString &claveFecha);
 
 // The identifier up to its first "." (whole when it has none).
 QString nombreStream(const QString &identificador);
-// "http://host:1935/<categoria>/<stream>/playlist.m3u8" with each segment percent-encoded, so a name
+// "http://host:port/<categoria>/<stream>/playlist.m3u8" with each segment percent-encoded, so a name
 // holding "/", "?", "#" or "%" stays inside its own segment; plain names come out unchanged. Empty
 // when the category is "." or "..": no encoding keeps those from walking up the path.
-QString urlStream(const QString &host, const QString &categoria, const QString &identificador);
+QString urlStream(const QString &host, quint16 port, const QString &categoria, const QString &identificador);
 
 // One calendar month: a Sunday-first grid of leading empty cells and days.
 struct Mes {

@@ -90,7 +90,8 @@ void PlayerScreenState::mesSiguiente()
 
 QString PlayerScreenState::urlCapitulo(const QString &identificador) const
 {
-    return capitulos::urlStream(settings::recordingsServerHost(), m_screen.categoria, identificador);
+    return capitulos::urlStream(settings::recordingsServerHost(), settings::recordingsServerPort(), m_screen.categoria,
+                                identificador);
 }
 
 void PlayerScreenState::_reproducirVideo(const QString &identificador, const QString &clave)

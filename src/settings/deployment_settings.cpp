@@ -19,4 +19,11 @@ QString logoImageUrl() { return fromEnvironment("VELORIX_LOGO_IMAGE_URL", VELORI
 QString defaultStreamingOrigin() { return fromEnvironment("VELORIX_DEFAULT_STREAMING_ORIGIN", VELORIX_DEFAULT_STREAMING_ORIGIN); }
 QString recordingsServerHost() { return fromEnvironment("VELORIX_RECORDINGS_SERVER_HOST", VELORIX_RECORDINGS_SERVER_HOST); }
 
+quint16 recordingsServerPort()
+{
+    bool ok = false;
+    const quint16 port = fromEnvironment("VELORIX_RECORDINGS_SERVER_PORT", VELORIX_RECORDINGS_SERVER_PORT).toUShort(&ok);
+    return ok && port != 0 ? port : quint16(QStringLiteral(VELORIX_RECORDINGS_SERVER_PORT).toUShort());
+}
+
 } // namespace settings

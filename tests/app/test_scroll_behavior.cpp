@@ -51,16 +51,19 @@ void TestScrollBehavior::dragScrolls()
 
     QPointingDevice device(QStringLiteral("test pointer"), 4242, QInputDevice::DeviceType(deviceType),
                            QPointingDevice::PointerType::Generic, QInputDevice::Capability::Position, 1, 3);
+    // Each event carries its own time, 16 ms after the one before, as a pointer reports them: the
+    // drag's speed does not depend on how fast the test runs.
+    ulong timestamp = 1000;
     auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, at, window->mapToGlobal(at), button, buttons, Qt::NoModifier, &device);
+        event.setTimestamp(timestamp);
+        timestamp += 16;
         QGuiApplication::sendEvent(window, &event);
     };
     send(QEvent::MouseButtonPress, {150, 250}, Qt::LeftButton);
-    for (int y = 240; y >= 40; y -= 20) {
-        QTest::qWait(16);
+    for (int y = 240; y >= 40; y -= 20)
         send(QEvent::MouseMove, {150, qreal(y)}, Qt::LeftButton);
-    }
     send(QEvent::MouseButtonRelease, {150, 40}, Qt::NoButton);
 
     QTRY_VERIFY(!list->property("moving").toBool());

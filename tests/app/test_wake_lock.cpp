@@ -1,5 +1,6 @@
 // The display wake lock against a screensaver service on a private session bus (the test runs
 // inside dbus-run-session): taking the lock inhibits once, giving it back releases that cookie.
+#include "log_recorder.h"
 #include "platform/platform.h"
 
 #include <QDBusConnection>
@@ -51,9 +52,11 @@ private slots:
 
     void withoutServiceIsAQuietNoOp()
     {
+        LogRecorder log;
         platform::wakeLock().setInhibited(true);
         platform::wakeLock().setInhibited(false);
-        QTest::qWait(200); // the error reply arrives and is only logged
+        // The error reply arrives and is only logged.
+        QTRY_VERIFY(log.contains(QStringLiteral("no screensaver service")));
     }
 };
 

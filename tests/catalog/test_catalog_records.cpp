@@ -1,25 +1,9 @@
 // Lookups on catalog records and the grid's view of a record list.
 #include "catalog/lista_registros.h"
 #include "catalog/records.h"
+#include "json_literal.h"
 
 #include <QtTest>
-
-namespace {
-
-// JSON written with single quotes, so the literals stay readable.
-QByteArray json(const char *text)
-{
-    QByteArray out(text);
-    return out.replace('\'', '"');
-}
-
-JsonValue registroDe(const QByteArray &json)
-{
-    const std::optional<JsonValue> value = JsonValue::parse(json);
-    return value ? *value : JsonValue();
-}
-
-} // namespace
 
 class TestCatalogRecords : public QObject {
     Q_OBJECT
@@ -38,7 +22,7 @@ private slots:
     void urlDeStream()
     {
         QFETCH(QByteArray, record);
-        QTEST(records::urlDeStream(registroDe(record)), "url");
+        QTEST(records::urlDeStream(jsonRecord(record)), "url");
     }
 
     void texto_data()
@@ -56,7 +40,7 @@ private slots:
     void texto()
     {
         QFETCH(QByteArray, record);
-        QTEST(records::texto(registroDe(record), "anio", QStringLiteral("def")), "texto");
+        QTEST(records::texto(jsonRecord(record), "anio", QStringLiteral("def")), "texto");
     }
 
     void tituloEpisodio_data()
@@ -72,12 +56,12 @@ private slots:
     void tituloEpisodio()
     {
         QFETCH(QByteArray, episodio);
-        QTEST(records::tituloEpisodio(registroDe(episodio)), "titulo");
+        QTEST(records::tituloEpisodio(jsonRecord(episodio)), "titulo");
     }
 
     void temporadasEnOrdenNumerico()
     {
-        const JsonValue serie = registroDe(json("{'temporadas': {'10': [{'episodio': 1}], '2': null, 'x': [], '1': [{}, {}]}}"));
+        const JsonValue serie = jsonRecord("{'temporadas': {'10': [{'episodio': 1}], '2': null, 'x': [], '1': [{}, {}]}}");
         const auto seasons = records::temporadas(serie);
         QStringList keys;
         for (const auto &[key, episodes] : seasons)
@@ -85,19 +69,19 @@ private slots:
         QCOMPARE(keys, QStringList({"1", "2", "10", "x"}));
         QCOMPARE(seasons[0].second.size(), 2u);
         QCOMPARE(seasons[1].second.size(), 0u); // a null season has no episodes
-        QVERIFY(records::temporadas(registroDe(json("{'temporadas': [[{}]]}"))).empty());
+        QVERIFY(records::temporadas(jsonRecord("{'temporadas': [[{}]]}")).empty());
     }
 
     void claveFavorito()
     {
-        QCOMPARE(records::claveFavorito(registroDe(json("{'id': 7}")), false),
-                 records::claveFavorito(registroDe(json("{'id': '7'}")), false));
-        QCOMPARE(records::claveFavorito(registroDe(json("{'nombre': 'Andes'}")), true), QStringLiteral("serie_Andes"));
+        QCOMPARE(records::claveFavorito(jsonRecord("{'id': 7}"), false),
+                 records::claveFavorito(jsonRecord("{'id': '7'}"), false));
+        QCOMPARE(records::claveFavorito(jsonRecord("{'nombre': 'Andes'}"), true), QStringLiteral("serie_Andes"));
         // An id of another kind reads as missing: the title keys the mark.
-        QCOMPARE(records::claveFavorito(registroDe(json("{'id': {'a': 1}, 'titulo': 'Nazca'}")), false),
+        QCOMPARE(records::claveFavorito(jsonRecord("{'id': {'a': 1}, 'titulo': 'Nazca'}"), false),
                  QStringLiteral("pelicula_Nazca"));
         // An id too long for a number is read as its text.
-        QCOMPARE(records::claveFavorito(registroDe("{\"id\": 123456789012345678901234567890}"), false),
+        QCOMPARE(records::claveFavorito(jsonRecord("{\"id\": 123456789012345678901234567890}"), false),
                  QStringLiteral("pelicula_123456789012345678901234567890"));
     }
 

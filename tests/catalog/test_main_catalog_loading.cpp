@@ -2,19 +2,14 @@
 // answer of the server leaves set, and which documents are requested at all.
 #include "screens/navigator.h"
 #include "catalog/correccion_url.h"
+#include "json_literal.h"
 #include "loopback_server.h"
+#include "loopback_settings.h"
 #include "screens/main_catalog_screen.h"
 
 #include <QtTest>
 
 namespace {
-
-// JSON written with single quotes, so the literals stay readable.
-QByteArray json(const char *text)
-{
-    QByteArray out(text);
-    return out.replace('\'', '"');
-}
 
 const QByteArray kJson = "application/json";
 const QString kOrigenPorDefecto = QStringLiteral("https://cdn.velorix.example");
@@ -57,8 +52,8 @@ private slots:
     {
         servidor = new LoopbackServer(this);
         QVERIFY(servidor->listen());
-        qputenv("VELORIX_CATALOG_SERVER_URL", servidor->origin().toUtf8());
-        qputenv("VELORIX_DEFAULT_STREAMING_ORIGIN", kOrigenPorDefecto.toUtf8());
+        loopbacksettings::setCatalogServer(servidor->origin());
+        loopbacksettings::setDefaultStreamingOrigin(kOrigenPorDefecto);
     }
     void cleanup() { delete servidor; }
 

@@ -1,7 +1,10 @@
 // The catalog screen rendered offscreen in the application window, fed by a loopback server.
 #include "screens/navigator.h"
 #include "app_window.h"
+#include "json_literal.h"
 #include "loopback_server.h"
+#include "loopback_settings.h"
+#include "quick_items.h"
 #include "screens/live_tv_screen.h"
 #include "screens/login_screen.h"
 #include "screens/main_catalog_screen.h"
@@ -20,24 +23,7 @@
 
 namespace {
 
-// JSON written with single quotes, so the literals stay readable.
-QByteArray json(const char *text)
-{
-    QByteArray out(text);
-    return out.replace('\'', '"');
-}
-
-QQuickItem *buscar(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = buscar(child, name))
-            return found;
-    return nullptr;
-}
+using quickitems::find;
 
 QByteArray ok(const QByteArray &body) { return LoopbackServer::response(200, "application/json", body); }
 
@@ -61,7 +47,7 @@ class TestMainCatalogScreen : public QObject {
     QQuickWindow *window = nullptr;
     QPointer<MainCatalogScreenState> state;
 
-    QQuickItem *item(const QString &name) { return buscar(window->contentItem(), name); }
+    QQuickItem *item(const QString &name) { return find(window->contentItem(), name); }
 
     // Serves the documents, shows the catalog in a window of the given width and waits until the
     // loaded screen is on it.
@@ -92,13 +78,7 @@ class TestMainCatalogScreen : public QObject {
         return true;
     }
 
-    void pulsar(QQuickItem *target)
-    {
-        QVERIFY(target);
-        window->grabWindow(); // lay out first, so the press lands where the item is drawn
-        const QPointF centro = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centro.toPoint());
-    }
+    void pulsar(QQuickItem *target) { QVERIFY(quickitems::click(window, target)); }
 
 private slots:
     void initTestCase()
@@ -112,9 +92,9 @@ private slots:
     {
         servidor = new LoopbackServer(this);
         QVERIFY(servidor->listen());
-        qputenv("VELORIX_CATALOG_SERVER_URL", servidor->origin().toUtf8());
-        qputenv("VELORIX_DEFAULT_STREAMING_ORIGIN", "https://cdn.velorix.example");
-        qputenv("VELORIX_LOGO_IMAGE_URL", (servidor->origin() + "/logo.png").toUtf8());
+        loopbacksettings::setCatalogServer(servidor->origin());
+        loopbacksettings::setDefaultStreamingOrigin(loopbacksettings::kStreamingOrigin);
+        loopbacksettings::setLogoImage(servidor->origin() + "/logo.png");
         QVERIFY(app.open());
         navigator = app.navigator;
         engine = app.engine;
@@ -315,13 +295,14 @@ private slots:
         QVERIFY(abrir("{}", "[]", "[" + record + "]"));
         QQuickItem *tile = nullptr;
         QTRY_VERIFY((tile = buscarTile(item("grillaPosters"), QStringLiteral("Nazca"))));
-        QQuickItem *placeholder = buscar(tile, "posterRoto");
-        QVERIFY(placeholder);
+        QQuickItem *placeholder = find(tile, "posterRoto");
+        QQuickItem *imagen = find(tile, [](QQuickItem *item) { return item->inherits("QQuickImage"); });
+        QVERIFY(placeholder && imagen);
         QFETCH(bool, roto);
         if (!poster.isNull())
             QTRY_VERIFY(servidor->requestedPaths().contains(poster));
-        QTRY_COMPARE(placeholder->isVisible(), roto);
-        QTest::qWait(100);
+        // Once the picture has loaded or failed (no longer Image.Loading), the placeholder is final.
+        QTRY_VERIFY(imagen->property("status").toInt() != 2);
         QCOMPARE(placeholder->isVisible(), roto);
     }
 
@@ -377,7 +358,7 @@ private slots:
         QVERIFY(abrir("{}", "[]", listaDe(3, "titulo")));
         QVERIFY(QTest::qWaitForWindowActive(window));
         const auto anillo = [](QQuickItem *control) {
-            QQuickItem *a = control ? buscar(control, QStringLiteral("anilloFoco")) : nullptr;
+            QQuickItem *a = control ? find(control, QStringLiteral("anilloFoco")) : nullptr;
             return a && a->isVisible();
         };
         const auto foco = [&] { return window->activeFocusItem(); };
@@ -431,20 +412,16 @@ private slots:
         QTRY_VERIFY(qobject_cast<LoginScreenState *>(navigator->actual()));
         QCOMPARE(navigator->profundidad(), 1);
         QTRY_VERIFY(state.isNull());
-        QTRY_VERIFY(buscar(window->contentItem(), "campoUsuario"));
+        QTRY_VERIFY(item("campoUsuario"));
     }
 
 private:
+    // Poster tiles are the items with a title and a poster.
     static QQuickItem *buscarTile(QQuickItem *root, const QString &nombre)
     {
-        if (!root)
-            return nullptr;
-        if (root->property("nombre").toString() == nombre && root->property("poster").isValid())
-            return root;
-        for (QQuickItem *child : root->childItems())
-            if (QQuickItem *found = buscarTile(child, nombre))
-                return found;
-        return nullptr;
+        return find(root, [&nombre](QQuickItem *item) {
+            return item->property("nombre").toString() == nombre && item->property("poster").isValid();
+        });
     }
 };
 

@@ -17,6 +17,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 
 def wait_for(what, probe, timeout=30.0):
@@ -27,6 +28,17 @@ def wait_for(what, probe, timeout=30.0):
             return found
         time.sleep(0.2)
     raise AssertionError(f"timed out waiting for {what}; the tree holds {named_nodes()}")
+
+
+def accessibility_bus():
+    """The accessibility bus's address, once its launcher answers on the session bus."""
+    try:
+        reply = Gio.bus_get_sync(Gio.BusType.SESSION, None).call_sync(
+            "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, GLib.VariantType.new("(s)"),
+            Gio.DBusCallFlags.NO_AUTO_START, 1000, None)
+        return reply.unpack()[0]
+    except GLib.Error:
+        return None
 
 
 def walk(node):
@@ -143,7 +155,7 @@ def main():
 
         # The accessibility bus must exist before the app starts, or the app never joins it.
         children.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
-        time.sleep(0.5)
+        wait_for("the accessibility bus", accessibility_bus, 10)
 
         demo = subprocess.Popen([sys.executable, args.demo, "--port", "0", "--recordings-port", "0", "--data", args.data],
                                 stdout=subprocess.PIPE, text=True)

@@ -9,6 +9,7 @@
 #include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "fault_watch.h"
+#include "loopback_settings.h"
 #include "net/http_client.h"
 #include "script_server.h"
 #include "screens/live_tv_screen.h"
@@ -197,7 +198,7 @@ private slots:
     {
         registerQmlTypes();
         http::setTimeLimits({kSilencio, kSilencio});
-        qputenv("VELORIX_LOGO_IMAGE_URL", "http://127.0.0.1:9/logo.png");
+        loopbacksettings::setLogoImage(loopbacksettings::kNowhere + "/logo.png");
         QVERIFY(loadApplicationWindow(m_engine, m_navigator));
         m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().value(0));
         QVERIFY(m_window);
@@ -254,7 +255,7 @@ private slots:
         ThreadedScriptServer servidor, otro;
         QVERIFY(servidor.listen() && otro.listen());
         const QString origen = preparar(servidor, otro, "/api/login_app.php", Falla(falla), documento);
-        qputenv("VELORIX_SIGN_IN_SERVER_URL", origen.toUtf8());
+        loopbacksettings::setSignInServer(origen);
         auto *estado = empujar(std::make_unique<LoginScreenState>());
         estado->setControladorUsuario(QStringLiteral("demo"));
         estado->setControladorClave(QStringLiteral("clave"));
@@ -356,7 +357,7 @@ private slots:
         QVERIFY(servidor.listen() && otro.listen());
         catalogoSano(servidor);
         const QString origen = preparar(servidor, otro, ruta, Falla(falla), documento);
-        qputenv("VELORIX_CATALOG_SERVER_URL", origen.toUtf8());
+        loopbacksettings::setCatalogServer(origen);
         MainCatalogScreenState *estado = nullptr;
         vigilar(Falla(falla),
                 [&] { estado = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")})); },
@@ -413,10 +414,10 @@ private slots:
         ThreadedScriptServer sano;
         QVERIFY(sano.listen());
         catalogoSano(sano);
-        qputenv("VELORIX_CATALOG_SERVER_URL", sano.origin().toUtf8());
+        loopbacksettings::setCatalogServer(sano.origin());
         auto *catalogo = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")}));
         QTRY_VERIFY_WITH_TIMEOUT(!catalogo->cargando(), 10000);
-        qputenv("VELORIX_CATALOG_SERVER_URL", origen.toUtf8());
+        loopbacksettings::setCatalogServer(origen);
         const auto navegador = [catalogo] { return qobject_cast<PeruProgrammingScreenState *>(catalogo->vistaEmbebida()); };
         vigilar(Falla(falla), [catalogo] { catalogo->seleccionarVista(MainCatalogScreenState::ProgramacionPeru); },
                 [&] { return navegador() && !navegador()->cargando(); }, 2 * (qint64(256) << 20) + kMargen);
@@ -481,10 +482,10 @@ private slots:
         QVERIFY(servidor.listen() && otro.listen() && sano.listen());
         const QString origen = preparar(servidor, otro, "/canalesenvivo.json", Falla(falla), documento);
         catalogoSano(sano);
-        qputenv("VELORIX_CATALOG_SERVER_URL", sano.origin().toUtf8());
+        loopbacksettings::setCatalogServer(sano.origin());
         auto *catalogo = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")}));
         QTRY_VERIFY_WITH_TIMEOUT(!catalogo->cargando(), 10000);
-        qputenv("VELORIX_CATALOG_SERVER_URL", origen.toUtf8());
+        loopbacksettings::setCatalogServer(origen);
         const auto canales = [catalogo] { return qobject_cast<LiveTvScreenState *>(catalogo->vistaEmbebida()); };
         vigilar(Falla(falla), [catalogo] { catalogo->seleccionarVista(MainCatalogScreenState::CanalesEnVivo); },
                 [&] { return canales() && !canales()->cargando(); }, 2 * (qint64(256) << 20) + kMargen);
@@ -520,7 +521,7 @@ private slots:
         servidor.route("/canalesenvivo.json",
                        faults::ok(kJson, "[{\"nombre\": \"Local\", \"logo\": \"file://" + png.toUtf8()
                                              + "\"}, {\"nombre\": \"Red\", \"logo\": \"" + logoRed.toUtf8() + "\"}]"));
-        qputenv("VELORIX_CATALOG_SERVER_URL", servidor.origin().toUtf8());
+        loopbacksettings::setCatalogServer(servidor.origin());
         auto *catalogo = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")}));
         QTRY_VERIFY_WITH_TIMEOUT(!catalogo->cargando(), 10000);
         catalogo->seleccionarVista(MainCatalogScreenState::CanalesEnVivo);

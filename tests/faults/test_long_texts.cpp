@@ -7,6 +7,7 @@
 #include "catalog/lista_canales.h"
 #include "catalog/texto_pantalla.h"
 #include "fault_watch.h"
+#include "loopback_settings.h"
 #include "script_server.h"
 #include "screens/live_tv_screen.h"
 #include "screens/main_catalog_screen.h"
@@ -111,7 +112,7 @@ class TestLongTexts : public QObject {
             break;
         }
         }
-        qputenv("VELORIX_CATALOG_SERVER_URL", servidor.origin().toUtf8());
+        loopbacksettings::setCatalogServer(servidor.origin());
         auto *catalogo = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")}));
         // Movies are the first section: while they load, another one is shown.
         if (lista == Lista::Peliculas)
@@ -185,7 +186,7 @@ private slots:
     {
         QString error;
         QVERIFY2(AppWindow::prepare(&error), qPrintable(error));
-        qputenv("VELORIX_LOGO_IMAGE_URL", "http://127.0.0.1:9/logo.png");
+        loopbacksettings::setLogoImage(loopbacksettings::kNowhere + "/logo.png");
         QVERIFY(m_app.open());
         m_window = m_app.window;
         m_window->resize(900, 600);

@@ -64,7 +64,7 @@ void programaDeCapitulos(const JsonValue &valor, const QString &categoria)
         exigir(clave == QLatin1String("0") || clave.size() == 8);
         capitulos::textoFecha(clave);
         capitulos::nombreStream(identificador);
-        capitulos::urlStream(QStringLiteral("127.0.0.1"), categoria, identificador);
+        capitulos::urlStream(QStringLiteral("127.0.0.1"), 1935, categoria, identificador);
         // A search by a whole identifier finds it.
         if (capitulos::ModeloCapitulos::esBusqueda(identificador))
             exigir(modelo.filtrar(identificador).contains(identificador));

@@ -2,7 +2,9 @@
 // kind of reply does to the screen, and the refresh.
 #include "screens/navigator.h"
 #include "catalog/lista_canales.h"
+#include "json_literal.h"
 #include "loopback_server.h"
+#include "loopback_settings.h"
 #include "screens/live_tv_screen.h"
 
 #include <QAbstractItemModelTester>
@@ -13,12 +15,6 @@
 #include <QCoroTask>
 
 namespace {
-
-QByteArray json(const char *text)
-{
-    QByteArray out(text);
-    return out.replace('\'', '"');
-}
 
 QByteArray ok(const QByteArray &body) { return LoopbackServer::response(200, "application/json", body); }
 
@@ -75,7 +71,7 @@ private slots:
     {
         servidor = new LoopbackServer(this);
         QVERIFY(servidor->listen());
-        qputenv("VELORIX_CATALOG_SERVER_URL", servidor->origin().toUtf8());
+        loopbacksettings::setCatalogServer(servidor->origin());
         navigator = new Navigator;
         auto host = std::make_unique<Anfitrion>();
         anfitrion = host.get();
@@ -202,7 +198,7 @@ private slots:
             const QString origen = cerrado.origin();
             delete servidor;
             servidor = nullptr;
-            qputenv("VELORIX_CATALOG_SERVER_URL", origen.toUtf8()); // nothing listens there any more
+            loopbacksettings::setCatalogServer(origen); // nothing listens there any more
             servidor = new LoopbackServer(this);
         } else {
             servidor->route("/canalesenvivo.json", respuesta);
@@ -294,7 +290,7 @@ private slots:
         LoopbackServer rapido;
         QVERIFY(rapido.listen());
         rapido.route("/canalesenvivo.json", ok(json("[{'nombre': 'Rápida'}, {'nombre': 'Otra'}]")));
-        qputenv("VELORIX_CATALOG_SERVER_URL", rapido.origin().toUtf8());
+        loopbacksettings::setCatalogServer(rapido.origin());
         state->refrescar();
         QTRY_VERIFY(!state->cargando());
         QCOMPARE(nombresMostrados(*state->canalesFiltrados()), (QStringList{"Rápida", "Otra"}));

@@ -2,7 +2,10 @@
 // window, fed by a loopback server, with the live player it opens.
 #include "screens/navigator.h"
 #include "app_window.h"
+#include "json_literal.h"
 #include "loopback_server.h"
+#include "loopback_settings.h"
+#include "quick_items.h"
 #include "playback/media_player.h"
 #include "screens/live_player_screen.h"
 #include "screens/live_tv_screen.h"
@@ -21,25 +24,9 @@
 
 namespace {
 
-QByteArray json(const char *text)
-{
-    QByteArray out(text);
-    return out.replace('\'', '"');
-}
+using quickitems::find;
 
 QByteArray ok(const QByteArray &body) { return LoopbackServer::response(200, "application/json", body); }
-
-QQuickItem *buscar(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = buscar(child, name))
-            return found;
-    return nullptr;
-}
 
 // Channel tiles are the items with a channel name and a logo.
 bool esTile(QQuickItem *item)
@@ -49,14 +36,7 @@ bool esTile(QQuickItem *item)
 
 QQuickItem *buscarTile(QQuickItem *root, const QString &nombre)
 {
-    if (!root)
-        return nullptr;
-    if (esTile(root) && root->property("nombre").toString() == nombre)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = buscarTile(child, nombre))
-            return found;
-    return nullptr;
+    return find(root, [&nombre](QQuickItem *item) { return esTile(item) && item->property("nombre").toString() == nombre; });
 }
 
 QString nombreAccesible(QQuickItem *target)
@@ -95,7 +75,7 @@ class TestLiveTvView : public QObject {
     QQuickWindow *window = nullptr;
     QPointer<MainCatalogScreenState> catalogo;
 
-    QQuickItem *item(const QString &name) { return buscar(window->contentItem(), name); }
+    QQuickItem *item(const QString &name) { return find(window->contentItem(), name); }
     LiveTvScreenState *navegadorCanales() const { return qobject_cast<LiveTvScreenState *>(catalogo->vistaEmbebida()); }
 
     // The channel document the browser gets: stream URLs on the default origin, which the
@@ -142,13 +122,7 @@ class TestLiveTvView : public QObject {
         return true;
     }
 
-    void pulsar(QQuickItem *target)
-    {
-        QVERIFY(target);
-        window->grabWindow();
-        const QPointF centro = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centro.toPoint());
-    }
+    void pulsar(QQuickItem *target) { QVERIFY(quickitems::click(window, target)); }
 
     // Types into the focused item, one key press per character, as a user would.
     void escribir(const char *texto)
@@ -187,9 +161,9 @@ private slots:
     {
         servidor = new LoopbackServer(this);
         QVERIFY(servidor->listen());
-        qputenv("VELORIX_CATALOG_SERVER_URL", servidor->origin().toUtf8());
-        qputenv("VELORIX_DEFAULT_STREAMING_ORIGIN", "https://cdn.velorix.example");
-        qputenv("VELORIX_LOGO_IMAGE_URL", (servidor->origin() + "/logo.png").toUtf8());
+        loopbacksettings::setCatalogServer(servidor->origin());
+        loopbacksettings::setDefaultStreamingOrigin(loopbacksettings::kStreamingOrigin);
+        loopbacksettings::setLogoImage(servidor->origin() + "/logo.png");
         QVERIFY(app.open());
         navigator = app.navigator;
         engine = app.engine;
@@ -343,7 +317,7 @@ private slots:
         QQuickItem *grilla = item("grillaCanales");
         QTRY_COMPARE(tilesVisibles().size(), 5);
         const auto sinLogo = [&](const char *nombre) {
-            QQuickItem *icono = buscar(buscarTile(grilla, QString::fromUtf8(nombre)), "iconoSinLogo");
+            QQuickItem *icono = find(buscarTile(grilla, QString::fromUtf8(nombre)), "iconoSinLogo");
             return icono && icono->isVisible();
         };
         QTRY_VERIFY(!sinLogo("TV Uno"));

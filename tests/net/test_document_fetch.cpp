@@ -4,6 +4,7 @@
 #include "screens/navigator.h"
 #include "catalog/decode.h"
 #include "loopback_server.h"
+#include "loopback_settings.h"
 #include "net/http_client.h"
 #include "screens/login_screen.h"
 #include "screens/main_catalog_screen.h"
@@ -157,9 +158,9 @@ private slots:
         server.route("/config.php", {big});
         server.route("/canalesenvivo.json", {big});
         server.route("/api.php", {big});
-        server.route("/pelisapp.json", {head200(kJson, http::kListCap + 1), Ending::Stall});
-        qputenv("VELORIX_SIGN_IN_SERVER_URL", server.origin().toUtf8());
-        qputenv("VELORIX_CATALOG_SERVER_URL", server.origin().toUtf8());
+        server.route("/pelisapp.json", {head200(kJson, (qsizetype(256) << 20) + 1), Ending::Stall}); // a byte over 256 MiB
+        loopbacksettings::setSignInServer(server.origin());
+        loopbacksettings::setCatalogServer(server.origin());
 
         // A two-megabyte sign-in reply is a connection failure.
         {
@@ -209,7 +210,7 @@ private slots:
         server.route("/series.json", {whole});
         server.route("/pelisapp.json", {whole});
         server.route(cutPath, {head200(kJson, kLista.size()) + kLista.left(20), Ending::Reset});
-        qputenv("VELORIX_CATALOG_SERVER_URL", server.origin().toUtf8());
+        loopbacksettings::setCatalogServer(server.origin());
 
         Navigator navigator;
         auto state = std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("ana")});

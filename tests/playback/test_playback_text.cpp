@@ -45,7 +45,7 @@ private slots:
         QTest::addColumn<double>("esperada");
         QTest::newRow("1920x1080 keeps size 32") << 1920.0 << 1080.0 << 1.0;
         QTest::newRow("larger views never grow") << 3840.0 << 2160.0 << 1.0;
-        QTest::newRow("1280x720 draws about two thirds") << 1280.0 << 720.0 << std::sqrt(921600.0 / 2073600.0);
+        QTest::newRow("1280x720 draws about two thirds") << 1280.0 << 720.0 << 0.666666666667;
         QTest::newRow("960x540 draws half") << 960.0 << 540.0 << 0.5;
         QTest::newRow("empty view draws nothing") << 0.0 << 0.0 << 0.0;
     }

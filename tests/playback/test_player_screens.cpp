@@ -41,7 +41,9 @@ private slots:
         QTest::addColumn<bool>("enDirecto");
         QTest::addColumn<QByteArray>("agenteEsperado");
         QTest::newRow("title player sends the browser User-Agent")
-            << false << MoviePlayerScreenState::kAgenteNavegador.toUtf8();
+            << false
+            << QByteArray("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                          "Chrome/120.0.0.0 Safari/537.36");
         QTest::newRow("live player sends libmpv's own") << true << QByteArray("libmpv");
     }
     void agenteDeUsuario()
@@ -64,32 +66,31 @@ private slots:
 
     void urlVaciaNoAbreNiRegistraNada()
     {
-        RegistroLog registro;
+        LogRecorder registro;
         Navigator navegador;
         auto *estado = empujar<MoviePlayerScreenState>(navegador, MoviePlayerScreen{QString(), QStringLiteral("Sin video")});
         QPointer<MediaPlayer> player = estado->player();
-        // An idle player with nothing to play is not buffering: the view shows no spinner.
-        QTest::qWait(500);
-        QVERIFY(!player->cargandoBuffer());
         // Operations run in call order: once this one is done, an open would have run too.
         QCOMPARE(esperar(player->pause()), QString());
+        // An idle player with nothing to play is not buffering: the view shows no spinner.
+        QVERIFY(!player->cargandoBuffer());
         QCOMPARE(player->numeroElementos(), 0);
         QCOMPARE(player->duracionUs(), qint64(0));
-        QVERIFY(registro.avisos().isEmpty());
+        QVERIFY(registro.warnings().isEmpty());
         navegador.goBack();
         QTRY_VERIFY_WITH_TIMEOUT(player->desechado(), 5000);
-        QVERIFY(registro.avisos().isEmpty());
+        QVERIFY(registro.warnings().isEmpty());
     }
 
     void cerrarMientrasAbreSoloDejaUnaLineaEnElLog()
     {
-        RegistroLog registro;
+        LogRecorder registro;
         Navigator navegador;
         auto *estado = empujar<MoviePlayerScreenState>(navegador, MoviePlayerScreen{url("/media/hls/index.m3u8"), QStringLiteral("Película")});
         QPointer<MediaPlayer> player = estado->player();
         navegador.goBack(); // the dispose is queued behind the open; the play after it fails
-        QTRY_VERIFY_WITH_TIMEOUT(registro.contiene(QStringLiteral("Error al reproducir el video: ")), 10000);
-        QCOMPARE(registro.avisos().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(registro.contains(QStringLiteral("Error al reproducir el video: ")), 10000);
+        QCOMPARE(registro.warnings().size(), 1);
         QVERIFY(player && player->desechado());
     }
 

@@ -1,4 +1,5 @@
 #include "player_test_support.h"
+#include "quick_items.h"
 
 #include "screens/navigator.h"
 #include "app/velorix_app.h"
@@ -29,23 +30,10 @@ class TestPlayerView : public QObject {
 
     QString url(const char *path) const { return m_demo.origin() + QLatin1String(path); }
 
-    // The visible item of that name, searched through the visual tree (pages are not QObject
-    // children of the window).
-    static QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre)
-    {
-        for (QQuickItem *hijo : raiz->childItems()) {
-            if (!hijo->isVisible() && hijo->objectName() != nombre)
-                continue;
-            if (hijo->objectName() == nombre)
-                return hijo;
-            if (QQuickItem *encontrado = buscarEn(hijo, nombre))
-                return encontrado;
-        }
-        return nullptr;
-    }
+    // The item of that name on the shown page (hidden itself or not).
     QQuickItem *buscar(const char *nombre) const
     {
-        return buscarEn(m_ventana->contentItem(), QLatin1String(nombre));
+        return quickitems::find(m_ventana->contentItem(), QLatin1String(nombre), quickitems::Among::UnderShown);
     }
 
     // True when the video area of a grab shows a real picture: mostly non-black, many colours.
@@ -258,7 +246,7 @@ private slots:
             if (QByteArray(hijo->metaObject()->className()).contains("Overlay"))
                 overlay = hijo;
         QVERIFY(overlay);
-        QVERIFY(buscarEn(overlay, QStringLiteral("zonaToque")));
+        QVERIFY(quickitems::find(overlay, QStringLiteral("zonaToque"), quickitems::Among::UnderShown));
         QTRY_COMPARE(buscar("botonPantallaCompleta")->property("nombre").toString(), QStringLiteral("fullscreen_exit"));
         pulsarPantallaCompleta();
         QTRY_VERIFY(m_ventana->visibility() != QWindow::FullScreen);

@@ -35,11 +35,11 @@ private:
     bool m_creada;
 };
 
-int lineasRechazo(const RegistroLog &registro)
+int lineasRechazo(const LogRecorder &registro)
 {
     int n = 0;
-    for (const auto &linea : registro.avisos())
-        if (linea.categoria == u"velorix.reproduccion.url")
+    for (const auto &linea : registro.warnings())
+        if (linea.category == u"velorix.reproduccion.url")
             ++n;
     return n;
 }
@@ -95,7 +95,7 @@ private slots:
         FifoTestigo fifo;
         if (!fifo.creada())
             QSKIP("no named pipes beside files on this system");
-        RegistroLog registro;
+        LogRecorder registro;
         Navigator navegador;
         PlayerScreenBase *estado = abrir(navegador, enDirecto, plantilla.arg(fifo.path()));
         QPointer<MediaPlayer> player = estado->player();
@@ -121,7 +121,7 @@ private slots:
         LoopbackServer servidor;
         QVERIFY(servidor.listen());
         servidor.route("/canal.m3u8", LoopbackServer::response(404, "text/plain", "no"));
-        RegistroLog registro;
+        LogRecorder registro;
         Navigator navegador;
         abrir(navegador, enDirecto, servidor.origin() + QStringLiteral("/canal.m3u8"));
         QTRY_VERIFY_WITH_TIMEOUT(!servidor.requests.isEmpty(), 10000);

@@ -196,11 +196,17 @@ private slots:
         QFETCH(QString, categoria);
         QFETCH(QString, identificador);
         QFETCH(QString, url);
-        const QString hecha = urlStream(QStringLiteral("rec.example"), categoria, identificador);
+        const QString hecha = urlStream(QStringLiteral("rec.example"), 1935, categoria, identificador);
         QCOMPARE(hecha, url);
         // libmpv receives the URL in its re-serialised form: it must come out the same.
         if (!url.isEmpty())
             QCOMPARE(MediaPlayer::normalizarUri(hecha), url);
+    }
+
+    void urlDelStreamEnOtroPuerto()
+    {
+        QCOMPARE(urlStream(QStringLiteral("rec.example"), 8080, QStringLiteral("Novelas"), QStringLiteral("20260705.mp4")),
+                 QStringLiteral("http://rec.example:8080/Novelas/20260705/playlist.m3u8"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "screens/navigator.h"
 #include "loopback_server.h"
+#include "loopback_settings.h"
 #include "screens/peru_programming_screen.h"
 #include "screens/player_screen.h"
 
@@ -59,7 +60,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_servidor.listen());
-        qputenv("VELORIX_CATALOG_SERVER_URL", m_servidor.origin().toUtf8());
+        loopbacksettings::setCatalogServer(m_servidor.origin());
     }
     void cleanup() { cerrarTodo(); }
 
@@ -89,7 +90,7 @@ private slots:
         QFETCH(QByteArray, cuerpo);
         QFETCH(QStringList, categorias);
         if (status == 0)
-            qputenv("VELORIX_CATALOG_SERVER_URL", "http://127.0.0.1:9");
+            loopbacksettings::setCatalogServer(loopbacksettings::kNowhere);
         else
             m_servidor.route("/api.php", LoopbackServer::response(status, tipo, cuerpo));
         PeruProgrammingScreenState *estado = abrir();
@@ -97,7 +98,7 @@ private slots:
         if (status != 0)
             QVERIFY(estado->cargando());
         QTRY_VERIFY_WITH_TIMEOUT(!estado->cargando(), 10000);
-        qputenv("VELORIX_CATALOG_SERVER_URL", m_servidor.origin().toUtf8());
+        loopbacksettings::setCatalogServer(m_servidor.origin());
         QCOMPARE(estado->nombresCategorias(), categorias);
         QCOMPARE(estado->nivel(), 0);
     }

@@ -1,7 +1,8 @@
-#include "../playback/player_test_support.h"
+#include "player_test_support.h"
 
 #include "screens/navigator.h"
 #include "loopback_server.h"
+#include "loopback_settings.h"
 #include "screens/player_screen.h"
 
 #include <QGuiApplication>
@@ -21,8 +22,8 @@ const QDateTime kAhora(QDate(2025, 3, 14), QTime(10, 30), Qt::LocalTime);
 
 } // namespace
 
-// The chapter player's state: its model fields, and the chapter streams requested from port 1935
-// of loopback by real libmpv.
+// The chapter player's state: its model fields, and the chapter streams requested from a recordings
+// server on loopback by real libmpv.
 class TestPlayerScreen : public QObject {
     Q_OBJECT
 
@@ -32,9 +33,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(prepararLibmpv());
-        QVERIFY2(m_grabaciones.listen(1935), "port 1935 of loopback is busy");
-        qputenv("VELORIX_RECORDINGS_SERVER_HOST", "127.0.0.1");
+        QVERIFY(m_grabaciones.listen());
+        loopbacksettings::setRecordingsServer(m_grabaciones.port());
     }
+
+    void cleanup() { loopbacksettings::setRecordingsServer(m_grabaciones.port()); }
 
     void inicioYCalendario()
     {
@@ -117,6 +120,26 @@ private slots:
         QPointer<MediaPlayer> player = raw->player();
         navegador.goBack();
         QTRY_VERIFY(!player || player->desechado());
+    }
+
+    // The port is a deployment setting; a value that is not a port reads as the compiled default.
+    void puertoDeLasGrabaciones_data()
+    {
+        QTest::addColumn<QByteArray>("puerto");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("another port") << QByteArray("8080") << "http://127.0.0.1:8080/Novelas/20260705/playlist.m3u8";
+        QTest::newRow("empty: the default") << QByteArray() << "http://127.0.0.1:1935/Novelas/20260705/playlist.m3u8";
+        QTest::newRow("not a number") << QByteArray("rtmp") << "http://127.0.0.1:1935/Novelas/20260705/playlist.m3u8";
+        QTest::newRow("zero") << QByteArray("0") << "http://127.0.0.1:1935/Novelas/20260705/playlist.m3u8";
+        QTest::newRow("over 65535") << QByteArray("65536") << "http://127.0.0.1:1935/Novelas/20260705/playlist.m3u8";
+    }
+    void puertoDeLasGrabaciones()
+    {
+        QFETCH(QByteArray, puerto);
+        QFETCH(QString, url);
+        qputenv("VELORIX_RECORDINGS_SERVER_PORT", puerto);
+        PlayerScreenState estado(PlayerScreen{QStringLiteral("T"), JsonValue(), QStringLiteral("Novelas")});
+        QCOMPARE(estado.urlCapitulo(QStringLiteral("20260705.mp4")), url);
     }
 
     void categoriaPuntoPuntoNoAbreNada()

@@ -1,4 +1,5 @@
-#include "../playback/player_test_support.h"
+#include "player_test_support.h"
+#include "quick_items.h"
 
 #include "screens/navigator.h"
 #include "app/velorix_app.h"
@@ -19,9 +20,11 @@
 #include <algorithm>
 
 using namespace playtest;
+using quickitems::Among;
+using quickitems::onScreen;
 
-// The recordings section in the real window against the demo service, whose recordings streaming
-// server holds port 1935 of loopback: a category, a programme, chapter days that play.
+// The recordings section in the real window against the demo service and its recordings streaming
+// server: a category, a programme, chapter days that play.
 class TestRecordingsView : public QObject {
     Q_OBJECT
 
@@ -30,55 +33,14 @@ class TestRecordingsView : public QObject {
     QQmlApplicationEngine m_engine;
     QQuickWindow *m_ventana = nullptr;
 
-    static QQuickItem *buscarEn(QQuickItem *raiz, const QString &nombre)
-    {
-        for (QQuickItem *hijo : raiz->childItems()) {
-            if (!hijo->isVisible())
-                continue;
-            if (hijo->objectName() == nombre)
-                return hijo;
-            if (QQuickItem *encontrado = buscarEn(hijo, nombre))
-                return encontrado;
-        }
-        return nullptr;
-    }
-    QQuickItem *buscar(const QString &nombre) const { return buscarEn(m_ventana->contentItem(), nombre); }
-
-    // The item is on screen: found, laid out, inside the window, and no page transition under way.
-    bool enPantalla(QQuickItem *item) const
-    {
-        auto *pila = buscar(QStringLiteral("pilaPantallas"));
-        if (!item || item->width() <= 0 || (pila && pila->property("busy").toBool()))
-            return false;
-        const QRectF zona = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        return QRectF(0, 0, m_ventana->width(), m_ventana->height()).contains(zona);
-    }
-
-    bool pulsar(const QString &nombre)
-    {
-        // Layouts settle on the next frame (a search field appearing moves the grid down): the
-        // item must be on screen at the same place on two polls in a row.
-        QQuickItem *item = nullptr;
-        QRectF antes;
-        const bool quieto = QTest::qWaitFor([&] {
-            item = buscar(nombre);
-            if (!enPantalla(item))
-                return false;
-            const QRectF ahora = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-            return std::exchange(antes, ahora) == ahora;
-        }, 10000);
-        if (!quieto)
-            return false;
-        const QPoint centro = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(m_ventana, Qt::LeftButton, {}, centro);
-        return true;
-    }
+    QQuickItem *item(const QString &name) const { return quickitems::find(m_ventana->contentItem(), name, Among::Shown); }
+    bool click(const QString &name) const { return quickitems::click(m_ventana, name); }
 
     // A real picture in the video area: mostly non-black, many colours.
     bool hayImagen(QString *detalle) const
     {
-        auto *superficie = buscar(QStringLiteral("superficieVideo"));
-        if (!enPantalla(superficie) || superficie->width() < 50)
+        auto *superficie = item(QStringLiteral("superficieVideo"));
+        if (!onScreen(superficie) || superficie->width() < 50)
             return false;
         const QImage grab = m_ventana->grabWindow();
         const QRectF zona = superficie->mapRectToScene(QRectF(0, 0, superficie->width(), superficie->height()));
@@ -101,7 +63,7 @@ class TestRecordingsView : public QObject {
 
     QColor colorDia(int dia) const
     {
-        QQuickItem *boton = buscar(QStringLiteral("dia%1").arg(dia));
+        QQuickItem *boton = item(QStringLiteral("dia%1").arg(dia));
         QQuickItem *fondo = boton ? boton->property("background").value<QQuickItem *>() : nullptr;
         return fondo ? fondo->property("color").value<QColor>() : QColor();
     }
@@ -137,7 +99,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(prepararLibmpv());
-        m_demo.setRecordingsPort(1935);
         QString error;
         QVERIFY2(m_demo.start(&error), qPrintable(error));
         m_demo.exportSettings();
@@ -157,35 +118,36 @@ private slots:
 
         // The section, from the sidebar.
         estadoCatalogo->seleccionarVista(MainCatalogScreenState::ProgramacionPeru);
-        QVERIFY(pulsar(QStringLiteral("genero_Novelas")));
+        QVERIFY(click(QStringLiteral("genero_Novelas")));
         auto *navegadorGrabaciones = qobject_cast<PeruProgrammingScreenState *>(estadoCatalogo->vistaEmbebida());
         QVERIFY(navegadorGrabaciones);
         QTRY_COMPARE(navegadorGrabaciones->nivel(), 1);
-        QCOMPARE(buscar(QStringLiteral("encabezado"))->property("text").toString(), QStringLiteral("NOVELAS"));
-        QTRY_VERIFY(enPantalla(buscar(QStringLiteral("programa_amor-en-lima"))));
+        QCOMPARE(item(QStringLiteral("encabezado"))->property("text").toString(), QStringLiteral("NOVELAS"));
+        QTRY_VERIFY(onScreen(item(QStringLiteral("programa_amor-en-lima"))));
         capturar("recordings-programmes.png");
 
-        QVERIFY(pulsar(QStringLiteral("programa_amor-en-lima")));
+        QVERIFY(click(QStringLiteral("programa_amor-en-lima")));
         QTRY_VERIFY(qobject_cast<PlayerScreenState *>(m_navegador.actual()));
         auto *reproductor = static_cast<PlayerScreenState *>(m_navegador.actual());
-        QTRY_COMPARE(buscar(QStringLiteral("tituloMes"))->property("text").toString(), QStringLiteral("09 / 2026"));
-        QCOMPARE(buscar(QStringLiteral("tituloPrograma"))->property("text").toString(), QStringLiteral("Amor en Lima"));
+        QTRY_COMPARE(item(QStringLiteral("tituloMes"))->property("text").toString(), QStringLiteral("09 / 2026"));
+        QCOMPARE(item(QStringLiteral("tituloPrograma"))->property("text").toString(), QStringLiteral("Amor en Lima"));
         QTRY_COMPARE(colorDia(6), QColor("#FF3F51B5")); // indigo: a chapter, not played
         QCOMPARE(colorDia(7), QColor("#FF212121"));     // grey: no chapter
 
         // A chapter day: real pixels, and the day turns orange.
-        QVERIFY(pulsar(QStringLiteral("dia6")));
+        QVERIFY(click(QStringLiteral("dia6")));
         QString detalle;
         QTRY_VERIFY2_WITH_TIMEOUT(hayImagen(&detalle), qPrintable(detalle), 15000);
         QTRY_COMPARE(colorDia(6), QColor("#FFFF9800"));
         MediaPlayer *player = reproductor->player();
-        QTRY_VERIFY(rutaReproducida(player).endsWith(QLatin1String(":1935/Novelas/20260906/playlist.m3u8")));
+        QTRY_COMPARE(rutaReproducida(player), QStringLiteral("http://127.0.0.1:%1/Novelas/20260906/playlist.m3u8")
+                                                     .arg(m_demo.recordingsPort()));
 
         // Another day, a month back: the last one plays, both stay orange.
-        QVERIFY(pulsar(QStringLiteral("mesAnterior")));
-        QTRY_COMPARE(buscar(QStringLiteral("tituloMes"))->property("text").toString(), QStringLiteral("08 / 2026"));
-        QCOMPARE(buscar(QStringLiteral("grillaDias"))->property("count").toInt(), 6 + 31); // Saturday the 1st
-        QVERIFY(pulsar(QStringLiteral("dia30")));
+        QVERIFY(click(QStringLiteral("mesAnterior")));
+        QTRY_COMPARE(item(QStringLiteral("tituloMes"))->property("text").toString(), QStringLiteral("08 / 2026"));
+        QCOMPARE(item(QStringLiteral("grillaDias"))->property("count").toInt(), 6 + 31); // Saturday the 1st
+        QVERIFY(click(QStringLiteral("dia30")));
         QTRY_COMPARE(colorDia(30), QColor("#FFFF9800"));
         QTRY_VERIFY_WITH_TIMEOUT(rutaReproducida(player).endsWith(QLatin1String("/Novelas/20260830/playlist.m3u8")), 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(hayImagen(&detalle), qPrintable(detalle), 15000);
@@ -195,18 +157,18 @@ private slots:
 
         // 650 wide is still the wide arrangement; 649 puts the video above the panel.
         const QSize antes = m_ventana->size();
-        QQuickItem *panel = buscar(QStringLiteral("panelLateral"));
+        QQuickItem *panel = item(QStringLiteral("panelLateral"));
         m_ventana->resize(650, 800);
         // The panel keeps a usable width there: the whole search hint and day cells of 40 px.
         QTRY_COMPARE(panel->x(), 330.0);
         QCOMPARE(panel->width(), 320.0);
-        QQuickItem *campo = buscar(QStringLiteral("campoBusquedaCapitulos"));
+        QQuickItem *campo = item(QStringLiteral("campoBusquedaCapitulos"));
         const double paraTexto = campo->width() - campo->property("leftPadding").toDouble()
                                  - campo->property("rightPadding").toDouble();
         const QFontMetricsF medidas(campo->property("font").value<QFont>());
         QVERIFY2(medidas.horizontalAdvance(campo->property("placeholderText").toString()) <= paraTexto,
                  "the search hint is cut");
-        QTRY_VERIFY(buscar(QStringLiteral("grillaDias"))->property("cellWidth").toDouble() >= 40);
+        QTRY_VERIFY(item(QStringLiteral("grillaDias"))->property("cellWidth").toDouble() >= 40);
         capturar("chapter-player-650.png");
         m_ventana->resize(700, 800);
         QTRY_COMPARE(panel->width(), 320.0);
@@ -222,27 +184,27 @@ private slots:
         QTRY_COMPARE(panel->x(), 853.0);
 
         // Typing in the chapter search replaces the calendar with the result rows.
-        QVERIFY(pulsar(QStringLiteral("campoBusquedaCapitulos")));
+        QVERIFY(click(QStringLiteral("campoBusquedaCapitulos")));
         for (const char tecla : QByteArrayLiteral("202608"))
             QTest::keyClick(m_ventana, tecla);
         QTRY_VERIFY(reproductor->buscando());
-        QVERIFY(pulsar(QStringLiteral("resultado_20260816.mp4")));
+        QVERIFY(click(QStringLiteral("resultado_20260816.mp4")));
         QTRY_VERIFY(reproductor->reproducido(QStringLiteral("20260816")));
         QTRY_VERIFY_WITH_TIMEOUT(rutaReproducida(player).endsWith(QLatin1String("/Novelas/20260816/playlist.m3u8")), 10000);
         QTRY_VERIFY(!player->cargandoBuffer());
         capturar("chapter-player-searching.png");
         // The clear button brings the calendar back.
-        QVERIFY(pulsar(QStringLiteral("botonLimpiar")));
+        QVERIFY(click(QStringLiteral("botonLimpiar")));
         QTRY_VERIFY(!reproductor->buscando());
-        QTRY_VERIFY(buscar(QStringLiteral("tituloMes")));
+        QTRY_VERIFY(item(QStringLiteral("tituloMes")));
 
         m_navegador.goBack();
         QTRY_VERIFY(player->desechado());
         // Back in the browser exactly as it was left.
         QCOMPARE(navegadorGrabaciones->nivel(), 1);
-        QTRY_VERIFY(buscar(QStringLiteral("programa_amor-en-lima")));
+        QTRY_VERIFY(item(QStringLiteral("programa_amor-en-lima")));
         navegadorGrabaciones->_retroceder();
-        QTRY_VERIFY(enPantalla(buscar(QStringLiteral("genero_Novelas"))));
+        QTRY_VERIFY(onScreen(item(QStringLiteral("genero_Novelas"))));
         capturar("recordings-categories.png");
     }
 };

@@ -1,20 +1,13 @@
 // The movie and series detail screens' states, without a view: what they show, the seasons and
 // episodes they list, and what they hand to the player.
 #include "catalog/correccion_url.h"
+#include "json_literal.h"
 #include "screens/movie_detail_screen.h"
 #include "screens/series_detail_screen.h"
 
 #include <QtTest>
 
 namespace {
-
-// JSON written with single quotes, so the literals stay readable.
-JsonValue registroDe(const QByteArray &text)
-{
-    QByteArray json(text);
-    const std::optional<JsonValue> value = JsonValue::parse(json.replace('\'', '"'));
-    return value ? *value : JsonValue();
-}
 
 const CorreccionUrl kCorreccion = [](QString url) {
     return corregirRuta(url, QStringLiteral("https://cdn.velorix.example"), QStringLiteral("http://127.0.0.1:9"));
@@ -40,7 +33,7 @@ private slots:
     void lineaGenero()
     {
         QFETCH(QByteArray, pelicula);
-        MovieDetailScreenState estado(MovieDetailScreen{registroDe(pelicula), kCorreccion});
+        MovieDetailScreenState estado(MovieDetailScreen{jsonRecord(pelicula), kCorreccion});
         QTEST(estado.lineaGenero(), "linea");
     }
 
@@ -64,7 +57,7 @@ private slots:
     void textosDeLaPelicula()
     {
         QFETCH(QByteArray, pelicula);
-        MovieDetailScreenState estado(MovieDetailScreen{registroDe(pelicula), kCorreccion});
+        MovieDetailScreenState estado(MovieDetailScreen{jsonRecord(pelicula), kCorreccion});
         QTEST(estado.titulo(), "barra");
         QTEST(estado.encabezado(), "encabezado");
         QTEST(estado.sinopsis(), "sinopsis");
@@ -96,7 +89,7 @@ private slots:
         QFETCH(QByteArray, temporadas);
         const QByteArray serie = temporadas.isEmpty() ? QByteArray("{'nombre': 'S'}")
                                                       : "{'nombre': 'S', 'temporadas': " + temporadas + "}";
-        SeriesDetailScreenState estado(SeriesDetailScreen{registroDe(serie), kCorreccion});
+        SeriesDetailScreenState estado(SeriesDetailScreen{jsonRecord(serie), kCorreccion});
         QTEST(estado.listaTemporadas(), "lista");
         QTEST(estado.temporadaSeleccionada(), "seleccionada");
         QTEST(estado.numeroEpisodios(), "episodios");
@@ -132,7 +125,7 @@ private slots:
     {
         QFETCH(QByteArray, serie);
         QFETCH(QString, temporada);
-        SeriesDetailScreenState estado(SeriesDetailScreen{registroDe(serie), kCorreccion});
+        SeriesDetailScreenState estado(SeriesDetailScreen{jsonRecord(serie), kCorreccion});
         estado._obtenerEpisodiosDeTemporada(temporada);
         QCOMPARE(estado.temporadaSeleccionada(), temporada);
         const QVariantMap fila = estado.episodiosActuales().value(0).toMap();
@@ -147,7 +140,7 @@ private slots:
     void ordenYEleccionDeTemporada()
     {
         SeriesDetailScreenState estado(SeriesDetailScreen{
-            registroDe("{'nombre': 'N', 'temporadas': {'2': [{'episodio': 9}, {'episodio': 1}], '1': [{'episodio': 4}]}}"), kCorreccion});
+            jsonRecord("{'nombre': 'N', 'temporadas': {'2': [{'episodio': 9}, {'episodio': 1}], '1': [{'episodio': 4}]}}"), kCorreccion});
         QSignalSpy cambios(&estado, &SeriesDetailScreenState::temporadaSeleccionadaChanged);
         estado._obtenerEpisodiosDeTemporada(QStringLiteral("2"));
         QCOMPARE(estado.tituloEpisodio(0), QStringLiteral("N - T2:E9"));
@@ -158,7 +151,7 @@ private slots:
         QCOMPARE(estado.temporadaSeleccionada(), QStringLiteral("2"));
         QCOMPARE(cambios.count(), 2);
         QCOMPARE(estado.titulo(), QStringLiteral("N"));
-        QCOMPARE(SeriesDetailScreenState(SeriesDetailScreen{registroDe("{}"), kCorreccion}).titulo(),
+        QCOMPARE(SeriesDetailScreenState(SeriesDetailScreen{jsonRecord("{}"), kCorreccion}).titulo(),
                  QStringLiteral("Detalle de Serie"));
     }
 };

@@ -2,10 +2,12 @@
 // switch, the star through the view and across processes, and what a press hands to the player.
 #include "screens/navigator.h"
 #include "app_window.h"
+#include "json_literal.h"
 #include "catalog/correccion_url.h"
 #include "platform/platform.h"
 #include "playback/media_player.h"
 #include "preferences.h"
+#include "quick_items.h"
 #include "screens/movie_detail_screen.h"
 #include "screens/movie_player_screen.h"
 #include "screens/series_detail_screen.h"
@@ -21,27 +23,9 @@
 
 namespace {
 
-JsonValue registroDe(const char *text)
-{
-    QByteArray json(text);
-    return *JsonValue::parse(json.replace('\'', '"'));
-}
-
 const CorreccionUrl kCorreccion = [](QString url) {
     return corregirRuta(url, QStringLiteral("https://cdn.velorix.example"), QStringLiteral("http://127.0.0.1:9"));
 };
-
-QQuickItem *buscar(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = buscar(child, name))
-            return found;
-    return nullptr;
-}
 
 QString nombreAccesible(QQuickItem *item)
 {
@@ -68,7 +52,7 @@ class TestDetailViews : public QObject {
     QQmlApplicationEngine *engine = nullptr;
     QQuickWindow *window = nullptr;
 
-    QQuickItem *item(const QString &name) { return buscar(window->contentItem(), name); }
+    QQuickItem *item(const QString &name) { return quickitems::find(window->contentItem(), name, quickitems::Among::Shown); }
 
     // Shows a detail screen in a window of the given width and waits until its check is done.
     template <typename State, typename Screen>
@@ -89,13 +73,7 @@ class TestDetailViews : public QObject {
         return QTest::qWaitFor(asentada, 5000) ? raw : nullptr;
     }
 
-    void pulsar(QQuickItem *target)
-    {
-        QVERIFY(target);
-        window->grabWindow();
-        const QPointF centro = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centro.toPoint());
-    }
+    void pulsar(QQuickItem *target) { QVERIFY(quickitems::click(window, target)); }
 
 private slots:
     void initTestCase()
@@ -137,11 +115,11 @@ private slots:
         QFETCH(bool, serie);
         QFETCH(bool, teclado);
         navigator->push(std::make_unique<MovieDetailScreenState>(
-            MovieDetailScreen{registroDe("{'titulo': 'Abajo'}"), kCorreccion}));
+            MovieDetailScreen{jsonRecord("{'titulo': 'Abajo'}"), kCorreccion}));
         if (serie)
-            QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe(kSerie), kCorreccion}));
+            QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{jsonRecord(kSerie), kCorreccion}));
         else
-            QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'titulo': 'Nazca'}"), kCorreccion}));
+            QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{jsonRecord("{'titulo': 'Nazca'}"), kCorreccion}));
         QCOMPARE(navigator->profundidad(), 2);
         QTRY_VERIFY(!item("pilaPantallas")->property("busy").toBool());
         window->requestActivate(); // a window shortcut needs the window active
@@ -170,9 +148,9 @@ private slots:
         QFETCH(int, ancho);
         QFETCH(bool, lado);
         if (serie)
-            QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe(kSerie), kCorreccion}, ancho));
+            QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{jsonRecord(kSerie), kCorreccion}, ancho));
         else
-            QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'titulo': 'Nazca'}"), kCorreccion}, ancho));
+            QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{jsonRecord("{'titulo': 'Nazca'}"), kCorreccion}, ancho));
         const int margen = serie ? 20 : 25;
         const auto caja = [&](const char *nombre) {
             window->grabWindow(); // lays out what a resize left pending
@@ -195,7 +173,7 @@ private slots:
     // the mark is on disk for the next run of the app.
     void estrellaYOtraEjecucion()
     {
-        auto *estado = abrir<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'id': 31, 'titulo': 'Nazca'}"), kCorreccion});
+        auto *estado = abrir<MovieDetailScreenState>(MovieDetailScreen{jsonRecord("{'id': 31, 'titulo': 'Nazca'}"), kCorreccion});
         QVERIFY(estado);
         QQuickItem *estrella = item("botonFavorito");
         QCOMPARE(nombreAccesible(estrella), QStringLiteral("Añadir a favoritos"));
@@ -212,7 +190,7 @@ private slots:
         // Marked by another run of the app: the star opens filled.
         QCOMPARE(conmutador({"conmutar", "serie_77"}), 0);
         navigator->goBack();
-        auto *serie = abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe(kSerie), kCorreccion});
+        auto *serie = abrir<SeriesDetailScreenState>(SeriesDetailScreen{jsonRecord(kSerie), kCorreccion});
         QVERIFY(serie && serie->esFavorito());
         QCOMPARE(nombreAccesible(item("botonFavorito")), QStringLiteral("Quitar de favoritos"));
     }
@@ -221,7 +199,7 @@ private slots:
     // composed title and the corrected URL; back returns with the same season.
     void episodioAlReproductor()
     {
-        auto *estado = abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe(kSerie), kCorreccion});
+        auto *estado = abrir<SeriesDetailScreenState>(SeriesDetailScreen{jsonRecord(kSerie), kCorreccion});
         QVERIFY(estado);
         QQuickItem *selector = item("selectorTemporada");
         QCOMPARE(selector->property("currentText").toString(), QStringLiteral("Temporada 1"));
@@ -246,7 +224,7 @@ private slots:
     // no genre chip, the default synopsis. The play button works through assistive technology.
     void peliculaSinCampos()
     {
-        QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'anio': 2001}"), kCorreccion}));
+        QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{jsonRecord("{'anio': 2001}"), kCorreccion}));
         QCOMPARE(item("tituloBarra")->property("text").toString(), QStringLiteral("Película"));
         QVERIFY(!item("chipGenero"));
         QCOMPARE(item("sinopsis")->property("text").toString(), QStringLiteral("Sin descripción disponible."));
@@ -275,9 +253,9 @@ private slots:
         QFETCH(bool, serie);
         QFETCH(QString, control);
         if (serie)
-            QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe(kSerie), kCorreccion}));
+            QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{jsonRecord(kSerie), kCorreccion}));
         else
-            QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'titulo': 'Nazca'}"), kCorreccion}));
+            QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{jsonRecord("{'titulo': 'Nazca'}"), kCorreccion}));
         QQuickItem *objetivo = item(control);
         QVERIFY(objetivo);
         QVERIFY(!objetivo->property("hovered").toBool());
@@ -293,7 +271,7 @@ private slots:
     // A series without seasons: no chooser, a count of 0 and the empty text.
     void serieSinTemporadas()
     {
-        QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{registroDe("{'nombre': 'S', 'temporadas': []}"), kCorreccion}));
+        QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{jsonRecord("{'nombre': 'S', 'temporadas': []}"), kCorreccion}));
         QVERIFY(!item("cajaTemporadas"));
         QCOMPARE(item("encabezadoEpisodios")->property("text").toString(), QStringLiteral("Episodios (0)"));
         QVERIFY(item("sinEpisodios"));

@@ -2,6 +2,7 @@
 // replies that arrive after the screen has gone.
 #include "screens/navigator.h"
 #include "loopback_server.h"
+#include "loopback_settings.h"
 #include "screens/login_screen.h"
 #include "screens/main_catalog_screen.h"
 
@@ -39,8 +40,8 @@ struct Fixture {
 
 void pointSignInAt(const QString &origin)
 {
-    qputenv("VELORIX_SIGN_IN_SERVER_URL", origin.toUtf8());
-    qputenv("VELORIX_CATALOG_SERVER_URL", "http://127.0.0.1:9"); // the catalog load just fails
+    loopbacksettings::setSignInServer(origin);
+    loopbacksettings::setCatalogServer(loopbacksettings::kNowhere); // the catalog load just fails
 }
 
 } // namespace

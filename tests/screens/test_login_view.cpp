@@ -3,6 +3,8 @@
 #include "screens/navigator.h"
 #include "app/velorix_app.h"
 #include "loopback_server.h"
+#include "loopback_settings.h"
+#include "quick_items.h"
 #include "screens/login_screen.h"
 
 #include <QQmlApplicationEngine>
@@ -28,11 +30,7 @@ private:
     {
         return m_window ? m_window->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
     }
-    void click(QQuickItem *item)
-    {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
-    }
+    void click(QQuickItem *item) { QVERIFY(quickitems::click(m_window, item)); }
 
     LoopbackServer *m_server = nullptr;
     Navigator *m_navigator = nullptr;
@@ -51,8 +49,8 @@ void TestLoginView::init()
     QVERIFY(m_server->listen());
     m_server->route("/api/login_app.php",
                     LoopbackServer::response(200, "application/json", R"({"success":false,"message":"Usuario bloqueado"})"));
-    qputenv("VELORIX_SIGN_IN_SERVER_URL", m_server->origin().toUtf8());
-    qputenv("VELORIX_LOGO_IMAGE_URL", "http://127.0.0.1:9/logo.png"); // fails: the stand-in icon shows
+    loopbacksettings::setSignInServer(m_server->origin());
+    loopbacksettings::setLogoImage(loopbacksettings::kNowhere + "/logo.png"); // fails: the stand-in icon shows
 
     m_navigator = new Navigator(this);
     m_engine = new QQmlApplicationEngine(this);
@@ -107,7 +105,7 @@ void TestLoginView::enterDoesNotSubmit()
         QTest::keyClick(m_window, c);
     QTest::keyClick(m_window, Qt::Key_Return);
     QTest::keyClick(m_window, Qt::Key_Enter);
-    QTest::qWait(200);
+    QTest::qWait(200); // proves an absence: no request within 200 ms of the keys
     QCOMPARE(user->property("text").toString(), QStringLiteral("demo"));
     QVERIFY(m_server->requests.isEmpty());
 }

@@ -1,6 +1,7 @@
 // The favourites list as the detail screens use it, on an isolated preferences store, and two
 // real processes marking titles at the same time.
 #include "screens/navigator.h"
+#include "json_literal.h"
 #include "platform/platform.h"
 #include "screens/movie_detail_screen.h"
 #include "screens/series_detail_screen.h"
@@ -18,13 +19,6 @@
 #include <csignal>
 
 namespace {
-
-// JSON written with single quotes, so the literals stay readable.
-JsonValue registroDe(const char *text)
-{
-    QByteArray json(text);
-    return *JsonValue::parse(json.replace('\'', '"'));
-}
 
 QString rutaStore() { return platform::preferencesStore()->fileName(); }
 
@@ -77,9 +71,9 @@ class TestFavoritos : public QObject {
         auto navegador = std::make_unique<Navigator>();
         std::unique_ptr<DetalleConFavoritoState> pantalla;
         if (serie)
-            pantalla = std::make_unique<SeriesDetailScreenState>(SeriesDetailScreen{registroDe(registro), {}});
+            pantalla = std::make_unique<SeriesDetailScreenState>(SeriesDetailScreen{jsonRecord(registro), {}});
         else
-            pantalla = std::make_unique<MovieDetailScreenState>(MovieDetailScreen{registroDe(registro), {}});
+            pantalla = std::make_unique<MovieDetailScreenState>(MovieDetailScreen{jsonRecord(registro), {}});
         *estado = pantalla.get();
         QSignalSpy resueltos(*estado, &DetalleConFavoritoState::favoritoResuelto);
         navegador->push(std::move(pantalla));
@@ -265,7 +259,7 @@ private slots:
     {
         preferences::clear();
         Navigator navegador;
-        auto pantalla = std::make_unique<MovieDetailScreenState>(MovieDetailScreen{registroDe("{'id': 11}"), {}});
+        auto pantalla = std::make_unique<MovieDetailScreenState>(MovieDetailScreen{jsonRecord("{'id': 11}"), {}});
         QPointer<MovieDetailScreenState> estado = pantalla.get();
         navegador.push(std::move(pantalla));
         estado->conmutarFavorito();

@@ -1,7 +1,9 @@
 #include "demo_service.h"
 
+#include "loopback_settings.h"
+
 #include <QDeadlineTimer>
-#include <QDir>
+#include <QUrl>
 
 DemoService::~DemoService()
 {
@@ -15,25 +17,33 @@ DemoService::~DemoService()
 bool DemoService::start(QString *error)
 {
     // Already running where this process cannot start python3 (under Wine, scripts/windows/test.sh
-    // starts it on the Linux side, its recordings server on port 1935).
+    // starts it on the Linux side).
     m_origin = qEnvironmentVariable("VELORIX_TEST_DEMO_ORIGIN");
-    if (!m_origin.isEmpty())
+    if (!m_origin.isEmpty()) {
+        m_recordingsPort = quint16(qEnvironmentVariableIntValue("VELORIX_TEST_DEMO_RECORDINGS_PORT"));
         return true;
+    }
     const QString script = QStringLiteral(VELORIX_SOURCE_DIR "/demo/server.py");
     const QString data = qEnvironmentVariable("VELORIX_DEMO_DATA", QStringLiteral(VELORIX_BINARY_DIR "/demo-data"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("python3"), {script, QStringLiteral("--port"), QStringLiteral("0"),
-                                                QStringLiteral("--recordings-port"), QString::number(m_recordingsPort),
+                                                QStringLiteral("--recordings-port"), QStringLiteral("0"),
                                                 QStringLiteral("--data"), data, QStringLiteral("--exit-with-stdin")});
+    // "READY <origin>", then "RECORDINGS http://127.0.0.1:<port>".
+    const auto line = [](const QByteArray &output, const char *word) {
+        const qsizetype at = output.indexOf(word);
+        const qsizetype end = output.indexOf('\n', at);
+        return at >= 0 && end > at ? QString::fromUtf8(output.mid(at, end - at)).section(u' ', 1).trimmed() : QString();
+    };
     QDeadlineTimer deadline(15000);
     QByteArray output;
     while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
         m_process.waitForReadyRead(200);
         output += m_process.readAllStandardOutput();
-        const qsizetype at = output.indexOf("READY ");
-        const qsizetype end = output.indexOf('\n', at);
-        if (at >= 0 && end > at) {
-            m_origin = QString::fromUtf8(output.mid(at + 6, end - at - 6)).trimmed();
+        const QString recordings = line(output, "RECORDINGS ");
+        if (!recordings.isEmpty()) {
+            m_origin = line(output, "READY ");
+            m_recordingsPort = quint16(QUrl(recordings).port());
             return true;
         }
     }
@@ -44,9 +54,5 @@ bool DemoService::start(QString *error)
 
 void DemoService::exportSettings() const
 {
-    qputenv("VELORIX_CATALOG_SERVER_URL", m_origin.toUtf8());
-    qputenv("VELORIX_SIGN_IN_SERVER_URL", m_origin.toUtf8());
-    qputenv("VELORIX_LOGO_IMAGE_URL", (m_origin + QStringLiteral("/logo.png")).toUtf8());
-    qputenv("VELORIX_DEFAULT_STREAMING_ORIGIN", "https://cdn.velorix.example");
-    qputenv("VELORIX_RECORDINGS_SERVER_HOST", "127.0.0.1");
+    loopbacksettings::pointAllAt(m_origin, m_recordingsPort);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// Shared by the playback tests: libmpv, the demo service and a log recorder.
+// Shared by the player tests: libmpv, the demo service, a log recorder and awaiting an operation.
 
 #include "demo_service.h"
+#include "log_recorder.h"
 #include "playback/media_operation.h"
 #include "playback/mpv_config.h"
 #include "playback/mpv_library.h"
@@ -29,54 +30,6 @@ inline bool prepararLibmpv()
     }
     return true;
 }
-
-// Records every log line of the process while alive.
-class RegistroLog {
-public:
-    struct Linea {
-        QtMsgType tipo;
-        QString categoria;
-        QString texto;
-    };
-    RegistroLog()
-    {
-        s_actual = this;
-        m_anterior = qInstallMessageHandler(&RegistroLog::manejar);
-    }
-    ~RegistroLog()
-    {
-        qInstallMessageHandler(m_anterior);
-        s_actual = nullptr;
-    }
-    // Lines at warning level or above.
-    QList<Linea> avisos() const
-    {
-        QList<Linea> out;
-        for (const Linea &l : m_lineas)
-            if (l.tipo != QtDebugMsg && l.tipo != QtInfoMsg)
-                out << l;
-        return out;
-    }
-    bool contiene(const QString &prefijo) const
-    {
-        for (const Linea &l : m_lineas)
-            if (l.texto.startsWith(prefijo))
-                return true;
-        return false;
-    }
-
-private:
-    static void manejar(QtMsgType tipo, const QMessageLogContext &ctx, const QString &texto)
-    {
-        if (s_actual)
-            s_actual->m_lineas << Linea{tipo, QString::fromUtf8(ctx.category ? ctx.category : ""), texto};
-        if (s_actual && s_actual->m_anterior)
-            s_actual->m_anterior(tipo, ctx, texto);
-    }
-    QList<Linea> m_lineas;
-    QtMessageHandler m_anterior = nullptr;
-    static inline RegistroLog *s_actual = nullptr;
-};
 
 // Awaits a task from test code in a nested event loop; returns the error text, or an empty
 // string on success. (QCoro::waitFor never returns when the task throws.)
