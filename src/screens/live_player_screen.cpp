@@ -21,7 +21,7 @@ QString LivePlayerScreenState::textoPie() const
 
 void LivePlayerScreenState::alMostrar()
 {
-    ejecutarSinSupervisar(_iniciarLiveStream());
+    runSupervised(_iniciarLiveStream());
 }
 
 QCoro::Task<> LivePlayerScreenState::_iniciarLiveStream()

@@ -3,7 +3,7 @@
 #include "playback/media_player.h"
 #include "playback/video_controller.h"
 
-Q_LOGGING_CATEGORY(lcReproduccion, "velorix.reproduccion")
+Q_LOGGING_CATEGORY(lcPlayerScreen, "velorix.player")
 
 const QString MoviePlayerScreenState::kAgenteNavegador = QStringLiteral(
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
@@ -19,7 +19,7 @@ MediaItem itemConAgenteNavegador(const QString &url)
 
 QString lineaError(const MediaPlayerError &error)
 {
-    return QStringLiteral("Error al reproducir el video: ") + error.texto();
+    return QStringLiteral("Error al reproducir el video: ") + error.text();
 }
 
 } // namespace
@@ -58,6 +58,6 @@ QCoro::Task<> MoviePlayerScreenState::_iniciarReproduccion()
             co_await reproducir;
         }
     } catch (const MediaPlayerError &error) {
-        qCWarning(lcReproduccion).noquote() << lineaError(error);
+        qCWarning(lcPlayerScreen).noquote() << lineaError(error);
     }
 }

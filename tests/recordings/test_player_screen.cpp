@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(m_grabaciones.requests.first().path, ruta);
         QPointer<MediaPlayer> player = raw->player();
         navegador.goBack();
-        QTRY_VERIFY(!player || player->desechado());
+        QTRY_VERIFY(!player || player->disposed());
     }
 
     void categoriaPuntoPuntoNoAbreNada()
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(m_grabaciones.requests.last().path, ultima);
         QPointer<MediaPlayer> player = raw->player();
         navegador.goBack();
-        QTRY_VERIFY(!player || player->desechado());
+        QTRY_VERIFY(!player || player->disposed());
     }
 };
 
