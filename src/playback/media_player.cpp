@@ -3,7 +3,6 @@
 #include "playback/media_player_p.h"
 #include "playback/media_queue.h"
 #include "playback/mpv_config.h"
-#include "playback/mpv_library.h"
 #include "playback/next_signal.h"
 
 #include <QCoroFuture>
@@ -35,6 +34,7 @@ MediaPlayer::MediaPlayer(QObject *parent)
     m_disposalTimer.setTimerType(Qt::PreciseTimer);
     m_disposalTimer.setInterval(kDisposalDelay);
     connect(&m_disposalTimer, &QTimer::timeout, this, &MediaPlayer::destroyHandle);
+    connect(&m_client, &MpvClient::hookReached, this, &MediaPlayer::onHookReached);
     connectClient();
     operation("create", Wait::Nothing, [this] { return initialize(); });
 }
@@ -227,83 +227,11 @@ void MediaPlayer::deleteWhenIdle()
         deleteLater();
 }
 
-void MediaPlayer::connectClient()
-{
-    connect(&m_client, &MpvClient::fileStarted, this, &MediaPlayer::onFileStarted);
-    connect(&m_client, &MpvClient::fileEnded, this, &MediaPlayer::onFileEnded);
-    connect(&m_client, &MpvClient::hookReached, this, &MediaPlayer::onHookReached);
-    connect(&m_client, &MpvClient::pauseChanged, this, [this](bool paused) {
-        if (playbackWanted())
-            setReproduciendo(!paused);
-    });
-    connect(&m_client, &MpvClient::timePosChanged, this,
-            [this](qint64 us) { assign(m_posicion, us, &MediaPlayer::posicionChanged); });
-    connect(&m_client, &MpvClient::durationChanged, this,
-            [this](qint64 us) { assign(m_duracion, us, &MediaPlayer::duracionChanged); });
-    connect(&m_client, &MpvClient::demuxerCacheTimeChanged, this,
-            [this](qint64 us) { assign(m_enBuffer, us, &MediaPlayer::enBufferChanged); });
-    connect(&m_client, &MpvClient::pausedForCacheChanged, this, &MediaPlayer::setCargandoBuffer);
-    connect(&m_client, &MpvClient::coreIdleChanged, this, &MediaPlayer::onCoreIdleChanged);
-    connect(&m_client, &MpvClient::eofReachedChanged, this, &MediaPlayer::onEofReached);
-    connect(&m_client, &MpvClient::subTextChanged, this,
-            [this](const QString &text) { assign(m_subPrimario, text, &MediaPlayer::subtitulosChanged); });
-    connect(&m_client, &MpvClient::secondarySubTextChanged, this,
-            [this](const QString &text) { assign(m_subSecundario, text, &MediaPlayer::subtitulosChanged); });
-    connect(&m_client, &MpvClient::videoSizeChanged, this, [this](int width, int height) {
-        if (width != m_ancho || height != m_alto) {
-            m_ancho = width;
-            m_alto = height;
-            emit tamanoVideoChanged();
-        }
-    });
-}
-
-void MediaPlayer::onFileStarted()
-{
-    if (playbackWanted()) {
-        setReproduciendo(true);
-        setCompletado(false);
-    }
-    setCargandoBuffer(true);
-}
-
-void MediaPlayer::onFileEnded(int reason, int error)
-{
-    if (reason != MPV_END_FILE_REASON_ERROR)
-        return;
-    const QString text = QString::fromUtf8(mpvlib::api().mpv_error_string(error));
-    qCDebug(lcPlayback) << "load failed:" << text;
-    emit loadFailed(text);
-}
-
 void MediaPlayer::onHookReached(quint64 userdata, quint64 hookId)
 {
     if (userdata == mediaplayer::kLoadHook)
         mediaplayer::setRequestHeaders(m_client.handle(), m_headers.value(m_client.getString(MpvProperty::Path)));
     m_client.continueHook(hookId);
-}
-
-void MediaPlayer::onCoreIdleChanged(bool idle)
-{
-    // Before anything was opened the core is idle because there is nothing to play, not because
-    // it waits for data: no spinner for a stream nobody asked for.
-    if (m_items.isEmpty())
-        return;
-    // A pause makes the core idle; that report is not buffering.
-    if (std::exchange(m_ignoreCoreIdle, false))
-        return;
-    setCargandoBuffer(idle);
-}
-
-void MediaPlayer::onEofReached(bool reached)
-{
-    if (!reached)
-        return;
-    if (playbackWanted()) {
-        setReproduciendo(false);
-        setCompletado(true);
-    }
-    setCargandoBuffer(false);
 }
 
 void disposeOnClose(QPointer<MediaPlayer> player)
