@@ -105,14 +105,14 @@ void informe(const char *momento, int ciclos)
 {
     const struct mallinfo2 m = mallinfo2();
     std::printf("%-26s cycles %4d  handles alive %2d  rss %7.1f MB  heap in use %7.1f MB  heap free-held %7.1f MB\n",
-                momento, ciclos, MediaPlayer::manejadoresVivos(), rssKb() / 1024.0, m.uordblks / 1048576.0,
+                momento, ciclos, MediaPlayer::liveHandles(), rssKb() / 1024.0, m.uordblks / 1048576.0,
                 m.fordblks / 1048576.0);
     std::fflush(stdout);
 }
 
 bool sinManejadores()
 {
-    return QTest::qWaitFor([] { return MediaPlayer::manejadoresVivos() == 0; }, 20000);
+    return QTest::qWaitFor([] { return MediaPlayer::liveHandles() == 0; }, 20000);
 }
 
 } // namespace
@@ -213,7 +213,7 @@ int main(int argc, char *argv[])
     const long rssFinal = rssKb();
     std::printf("cycles %d of %d in %.1f s; handles alive at the end %d; rss settled %+.1f MB over the level after "
                 "the first three cycles\n",
-                hechos, total, reloj.elapsed() / 1000.0, MediaPlayer::manejadoresVivos(),
+                hechos, total, reloj.elapsed() / 1000.0, MediaPlayer::liveHandles(),
                 (rssFinal - rssInicial) / 1024.0);
     malloc_trim(0);
     informe("after malloc_trim(0)", hechos);

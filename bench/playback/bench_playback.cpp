@@ -75,7 +75,7 @@ int ejecutarApp(int argc, char *argv[], const QString &url)
     MediaPlayer *player = state->player();
     VideoController *controller = state->controller();
     qint64 cargaNs = 0;
-    QObject::connect(player, &MediaPlayer::cargaSolicitada, [&] { cargaNs = ahoraNs(); });
+    QObject::connect(player, &MediaPlayer::loadRequested, [&] { cargaNs = ahoraNs(); });
 
     // Render-thread frame times, from the start of a sync to the swap.
     auto *ventana = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
@@ -105,7 +105,7 @@ int ejecutarApp(int argc, char *argv[], const QString &url)
         QTextStream(stdout) << "STATS " << cuadrosVentana << ' ' << (cuadroVideo() - videoInicial) << ' ' << med
                             << Qt::endl;
     });
-    QObject::connect(controller, &VideoController::primerCuadroMostrado, [&](qint64 ns) {
+    QObject::connect(controller, &VideoController::firstFrameShown, [&](qint64 ns) {
         QTextStream(stdout) << "FIRST_FRAME_MS " << double(ns - cargaNs) / 1e6 << Qt::endl;
         std::lock_guard lock(mutex);
         tiempos.clear();

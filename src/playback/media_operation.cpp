@@ -2,28 +2,28 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcMediaPlayer)
+Q_DECLARE_LOGGING_CATEGORY(lcPlayback)
 
-MediaOperation::MediaOperation(QCoro::Task<> task, const char *nombre) : m_estado(std::make_shared<Estado>())
+MediaOperation::MediaOperation(QCoro::Task<> task, const char *name) : m_state(std::make_shared<State>())
 {
-    seguir(std::move(task), m_estado, QByteArray(nombre));
+    follow(std::move(task), m_state, QByteArray(name));
 }
 
 void MediaOperation::await_resume() const
 {
-    if (m_estado && m_estado->error)
-        throw *m_estado->error;
+    if (m_state && m_state->error)
+        throw *m_state->error;
 }
 
-QCoro::Task<> MediaOperation::seguir(QCoro::Task<> task, std::shared_ptr<Estado> estado, QByteArray nombre)
+QCoro::Task<> MediaOperation::follow(QCoro::Task<> task, std::shared_ptr<State> state, QByteArray name)
 {
     try {
         co_await task;
     } catch (const MediaPlayerError &error) {
-        qCInfo(lcMediaPlayer).noquote() << nombre << "failed:" << error.texto();
-        estado->error = error;
+        qCInfo(lcPlayback).noquote() << name << "failed:" << error.text();
+        state->error = error;
     }
-    estado->terminada = true;
-    if (auto esperando = std::exchange(estado->esperando, {}))
-        esperando.resume();
+    state->finished = true;
+    if (auto awaiting = std::exchange(state->awaiting, {}))
+        awaiting.resume();
 }

@@ -13,10 +13,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
-#include <exception>
+#include <chrono>
+#include <functional>
 
-Q_DECLARE_LOGGING_CATEGORY(lcMediaPlayer)
+Q_DECLARE_LOGGING_CATEGORY(lcPlayback)
 
 // One media item: a URL and the HTTP headers libmpv must send for it.
 struct MediaItem {
@@ -28,8 +30,9 @@ struct MediaItem {
 // it and the player state derived from libmpv's observed properties. Every operation goes through
 // the process-wide MediaQueue.
 //
-// Lifetime: a player deletes itself once it has been disposed and its handle destroyed (five
-// seconds after the dispose), so awaited operations never outlive it. Do not delete it directly.
+// Lifetime: a player deletes itself once it has been disposed and its handle destroyed (the
+// disposal delay after the dispose), so awaited operations never outlive it. Do not delete it
+// directly.
 class MediaPlayer : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,8 +48,11 @@ class MediaPlayer : public QObject {
     Q_PROPERTY(QString subtituloSecundario READ subtituloSecundario NOTIFY subtitulosChanged)
     Q_PROPERTY(int anchoVideo READ anchoVideo NOTIFY tamanoVideoChanged)
     Q_PROPERTY(int altoVideo READ altoVideo NOTIFY tamanoVideoChanged)
-    Q_PROPERTY(bool desechado READ desechado NOTIFY desechadoChanged)
+    Q_PROPERTY(bool disposed READ disposed NOTIFY disposedChanged)
 public:
+    // How long a disposed player's handle lives on unless setDisposalDelay says otherwise.
+    static constexpr std::chrono::milliseconds kDisposalDelay{5000};
+
     // create: the handle with its configuration is made at once; initialisation runs through the
     // queue on a worker thread.
     explicit MediaPlayer(QObject *parent = nullptr);
@@ -67,17 +73,18 @@ public:
     qint64 posicionUs() const { return m_posicion; }
     qint64 duracionUs() const { return m_duracion; }
     qint64 enBufferUs() const { return m_enBuffer; }
-    int numeroElementos() const { return int(m_elementos.size()); }
+    int numeroElementos() const { return int(m_items.size()); }
     QString subtituloPrimario() const { return m_subPrimario; }
     QString subtituloSecundario() const { return m_subSecundario; }
     int anchoVideo() const { return m_ancho; }
     int altoVideo() const { return m_alto; }
-    bool desechado() const { return m_desechado; }
+    bool disposed() const { return m_disposed; }
 
-    // The URL form handed to libmpv (parsed and re-serialised for stream schemes).
-    static QString normalizarUri(const QString &text);
-    // libmpv handles alive in the process (a disposed one lives five more seconds).
-    static int manejadoresVivos() { return MpvHandle::vivos(); }
+    // How long the handle outlives the dispose. Set while that time runs, it starts again with
+    // the new length.
+    void setDisposalDelay(std::chrono::milliseconds delay) { m_disposalTimer.setInterval(delay); }
+    // libmpv handles alive in the process (a disposed one lives for the disposal delay).
+    static int liveHandles() { return MpvHandle::alive(); }
 
     // For the video output: the handle it renders, and the output an open waits for. The player
     // answers with outputAttached once libmpv is set up for it.
@@ -94,64 +101,76 @@ signals:
     void numeroElementosChanged();
     void subtitulosChanged();
     void tamanoVideoChanged();
-    void desechadoChanged();
+    void disposedChanged();
     // libmpv could not load an item (unreachable, refused, broken); the text is libmpv's reason.
-    void cargaFallida(const QString &error);
+    void loadFailed(const QString &error);
     // Right before loadfile is sent (benchmarks measure from here).
-    void cargaSolicitada();
+    void loadRequested();
     // libmpv was set up (or refused to be) for the attached output.
     void outputAttached(bool ok);
-    // Internal wake-ups for waits inside operations.
-    void preparacionCambiada();
+    // Internal wake-up for operations waiting for the handle or the output.
+    void readinessChanged();
 
 private:
     // Held by every operation from its call to its end, so the player is never deleted under it.
-    class EnCurso;
+    class KeepAlive;
 
-    enum class Inicio { Pendiente, Listo, Fallido };
+    enum class Init { Pending, Done, Failed };
+    // What an operation waits for once it has its turn: nothing, the initialised handle, or that
+    // and the attached output (failing if the handle could not be initialised).
+    enum class Wait { Nothing, Initialized, Ready };
+    using Steps = std::function<QCoro::Task<>()>;
 
-    QCoro::Task<> openTask(MediaItem item);
-    QCoro::Task<> playTask();
-    QCoro::Task<> playOrPauseTask();
-    QCoro::Task<> seekTask(qint64 posicionUs);
-    QCoro::Task<> pauseTask();
-    QCoro::Task<> disposeTask();
+    // The skeleton of every operation: refused on a disposed player (at the call and again at its
+    // turn), keeps the player alive and holds the queue's turn until `steps` have run, once the
+    // player is as ready as `wait` asks.
+    MediaOperation operation(const char *name, Wait wait, Steps steps);
+    QCoro::Task<> inTurn(const char *name, Wait wait, Steps steps);
+    QCoro::Task<> waitFor(Wait wait);
+    void checkUsable(const char *operation) const;
 
-    QCoro::Task<> inicializar();
-    QCoro::Task<> adjuntar();
-    QCoro::Task<> esperarInicializacion();
+    QCoro::Task<> initialize();
+    QCoro::Task<> stopAndClear();
     // Playing again after the end starts from the beginning.
-    QCoro::Task<> reiniciarSiCompletado();
-    // Open step 1: the handle is initialised and the attached output (if any) is ready.
-    QCoro::Task<> esperarPreparado();
-    void comprobarUsable(const char *operacion) const;
+    QCoro::Task<> restartIfCompleted();
 
-    void archivoIniciado();
-    void archivoTerminado(int reason, int error);
-    void propiedadCambiada(MpvProperty property, const mpv_event_property &value);
-    void ganchoAlcanzado(quint64 userdata, quint64 idGancho);
-    void terminarManejador();
-    void borrarSiNoQuedaNada();
+    void connectClient();
+    void onFileStarted();
+    void onFileEnded(int reason, int error);
+    void onHookReached(quint64 userdata, quint64 hookId);
+    void onCoreIdleChanged(bool idle);
+    void onEofReached(bool reached);
+    void destroyHandle();
+    void deleteWhenIdle();
 
-    bool reproduccionDeseada() const { return !m_elementos.isEmpty() && !m_desechado; }
-    void setReproduciendo(bool value);
-    void setCompletado(bool value);
-    void setCargandoBuffer(bool value);
+    bool playbackWanted() const { return !m_items.isEmpty() && !m_disposed; }
+    template <typename T>
+    void assign(T &field, const T &value, void (MediaPlayer::*changed)())
+    {
+        if (field != value) {
+            field = value;
+            emit (this->*changed)();
+        }
+    }
+    void setReproduciendo(bool value) { assign(m_reproduciendo, value, &MediaPlayer::reproduciendoChanged); }
+    void setCompletado(bool value) { assign(m_completado, value, &MediaPlayer::completadoChanged); }
+    void setCargandoBuffer(bool value) { assign(m_cargandoBuffer, value, &MediaPlayer::cargandoBufferChanged); }
 
     MpvHandlePtr m_handle;
     MpvClient m_client;
-    Inicio m_inicio = Inicio::Pendiente;
-    QString m_errorInicio;
-    QPointer<MediaOutput> m_salida;
+    Init m_init = Init::Pending;
+    QString m_initError;
+    QPointer<MediaOutput> m_output;
+    QTimer m_disposalTimer;
 
-    QList<MediaItem> m_elementos;
-    QMap<QString, QMap<QString, QString>> m_cabeceras; // URL as handed to libmpv -> headers
+    QList<MediaItem> m_items;
+    QMap<QString, QMap<QString, QString>> m_headers; // URL as handed to libmpv -> headers
 
-    bool m_desechoSolicitado = false;
-    bool m_desechado = false;
-    bool m_manejadorTerminado = false;
-    int m_operacionesEnCurso = 0;
-    bool m_ignorarCoreIdle = false;
+    bool m_disposeRequested = false;
+    bool m_disposed = false;
+    bool m_handleDestroyed = false;
+    int m_operationsInFlight = 0;
+    bool m_ignoreCoreIdle = false;
 
     bool m_reproduciendo = false;
     bool m_completado = false;
@@ -167,4 +186,4 @@ private:
 
 // Disposes a player whose screen is going away. The only possible failure is a player that was
 // already disposed, so nothing is reported.
-void desecharAlCerrar(QPointer<MediaPlayer> player);
+void disposeOnClose(QPointer<MediaPlayer> player);

@@ -9,26 +9,26 @@ MediaQueue &MediaQueue::instance()
     return queue;
 }
 
-MediaQueue::Turno &MediaQueue::Turno::operator=(Turno &&other) noexcept
+MediaQueue::Turn &MediaQueue::Turn::operator=(Turn &&other) noexcept
 {
     if (this != &other) {
-        liberar();
+        release();
         m_queue = other.m_queue;
         other.m_queue = nullptr;
     }
     return *this;
 }
 
-void MediaQueue::Turno::liberar()
+void MediaQueue::Turn::release()
 {
     if (m_queue) {
         MediaQueue *queue = m_queue;
         m_queue = nullptr;
-        queue->siguiente();
+        queue->passTurn();
     }
 }
 
-bool MediaQueue::Espera::await_ready() const noexcept
+bool MediaQueue::TurnAwaiter::await_ready() const noexcept
 {
     if (queue->m_busy)
         return false;
@@ -36,12 +36,12 @@ bool MediaQueue::Espera::await_ready() const noexcept
     return true;
 }
 
-void MediaQueue::Espera::await_suspend(std::coroutine_handle<> handle)
+void MediaQueue::TurnAwaiter::await_suspend(std::coroutine_handle<> handle)
 {
     queue->m_waiting.push_back(handle);
 }
 
-void MediaQueue::siguiente()
+void MediaQueue::passTurn()
 {
     if (m_waiting.empty()) {
         m_busy = false;

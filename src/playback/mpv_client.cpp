@@ -4,10 +4,13 @@
 
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QSize>
 
-Q_LOGGING_CATEGORY(lcMpvClient, "velorix.mpvclient", QtWarningMsg)
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcPlaybackClient, "velorix.playback.client", QtWarningMsg)
 // libmpv's own messages; hidden unless the category is enabled.
-Q_LOGGING_CATEGORY(lcMpvLog, "velorix.mpv", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcMpvLog, "velorix.playback.mpv", QtWarningMsg)
 
 namespace {
 
@@ -28,6 +31,54 @@ constexpr Observation kObserved[] = {
     {MpvProperty::SecondarySubText, MPV_FORMAT_STRING},
     {MpvProperty::VideoParams, MPV_FORMAT_NODE},
 };
+
+qint64 microseconds(const mpv_event_property &property)
+{
+    if (property.format != MPV_FORMAT_DOUBLE || !property.data)
+        return 0;
+    return static_cast<qint64>(*static_cast<double *>(property.data) * 1e6);
+}
+
+std::optional<bool> flag(const mpv_event_property &property)
+{
+    if (property.format != MPV_FORMAT_FLAG || !property.data)
+        return std::nullopt;
+    return *static_cast<int *>(property.data) != 0;
+}
+
+QString text(const mpv_event_property &property)
+{
+    if (property.format != MPV_FORMAT_STRING || !property.data)
+        return {};
+    return QString::fromUtf8(*static_cast<char **>(property.data));
+}
+
+// `dw` and `dh` of the video-params map, swapped when `rotate` is neither 0 nor 180.
+QSize displaySize(const mpv_event_property &property)
+{
+    int width = 0, height = 0;
+    qint64 rotation = 0;
+    if (property.format == MPV_FORMAT_NODE && property.data) {
+        const auto *node = static_cast<mpv_node *>(property.data);
+        if (node->format == MPV_FORMAT_NODE_MAP) {
+            for (int i = 0; i < node->u.list->num; ++i) {
+                const QByteArray key(node->u.list->keys[i]);
+                const mpv_node &value = node->u.list->values[i];
+                if (value.format != MPV_FORMAT_INT64)
+                    continue;
+                if (key == "dw")
+                    width = int(value.u.int64);
+                else if (key == "dh")
+                    height = int(value.u.int64);
+                else if (key == "rotate")
+                    rotation = value.u.int64;
+            }
+        }
+    }
+    if (rotation != 0 && rotation != 180)
+        std::swap(width, height);
+    return {width, height};
+}
 
 } // namespace
 
@@ -63,14 +114,14 @@ int MpvClient::Reply::await_resume() const noexcept
 {
     const int rc = immediateError < 0 ? immediateError : result;
     if (rc < 0)
-        qCDebug(lcMpvClient) << what << "->" << mpvlib::api().mpv_error_string(rc);
+        qCDebug(lcPlaybackClient) << what << "->" << mpvlib::api().mpv_error_string(rc);
     return rc;
 }
 
 MpvClient::MpvClient(MpvHandlePtr handle, QObject *parent) : QObject(parent), m_handle(std::move(handle))
 {
     if (m_handle && m_handle->pump())
-        connect(m_handle->pump(), &MpvEventPump::eventosPendientes, this, &MpvClient::readEvents);
+        connect(m_handle->pump(), &MpvEventPump::eventsPending, this, &MpvClient::readEvents);
 }
 
 MpvClient::~MpvClient()
@@ -153,7 +204,7 @@ void MpvClient::dispatch(const mpv_event &event)
         return;
     }
     case MPV_EVENT_PROPERTY_CHANGE:
-        emit propertyChanged(MpvProperty(event.reply_userdata), *static_cast<mpv_event_property *>(event.data));
+        propertyChanged(MpvProperty(event.reply_userdata), *static_cast<mpv_event_property *>(event.data));
         return;
     case MPV_EVENT_START_FILE:
         emit fileStarted();
@@ -171,6 +222,40 @@ void MpvClient::dispatch(const mpv_event &event)
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *msg = static_cast<mpv_event_log_message *>(event.data);
         qCDebug(lcMpvLog).noquote() << msg->prefix << QString::fromUtf8(msg->text).trimmed();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void MpvClient::propertyChanged(MpvProperty property, const mpv_event_property &value)
+{
+    switch (property) {
+    case MpvProperty::Pause:
+        if (const auto paused = flag(value))
+            emit pauseChanged(*paused);
+        return;
+    case MpvProperty::TimePos: emit timePosChanged(microseconds(value)); return;
+    case MpvProperty::Duration: emit durationChanged(microseconds(value)); return;
+    case MpvProperty::DemuxerCacheTime: emit demuxerCacheTimeChanged(microseconds(value)); return;
+    case MpvProperty::PausedForCache:
+        if (const auto paused = flag(value))
+            emit pausedForCacheChanged(*paused);
+        return;
+    case MpvProperty::CoreIdle:
+        if (const auto idle = flag(value))
+            emit coreIdleChanged(*idle);
+        return;
+    case MpvProperty::EofReached:
+        if (const auto reached = flag(value))
+            emit eofReachedChanged(*reached);
+        return;
+    case MpvProperty::SubText: emit subTextChanged(text(value)); return;
+    case MpvProperty::SecondarySubText: emit secondarySubTextChanged(text(value)); return;
+    case MpvProperty::VideoParams: {
+        const QSize size = displaySize(value);
+        emit videoSizeChanged(size.width(), size.height());
         return;
     }
     default:

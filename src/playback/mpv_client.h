@@ -55,13 +55,25 @@ public:
     Reply set(MpvProperty property, const char *value);
 
     // Called from the worker thread that initialises the handle (libmpv is thread-safe); the
-    // replies come as propertyChanged.
+    // changes come as the typed signals below.
     static void observeAll(mpv_handle *handle);
 
     QString getString(MpvProperty property) const;
 
 signals:
-    void propertyChanged(MpvProperty property, const mpv_event_property &value);
+    // The observed properties, decoded. A flag whose value libmpv cannot give is not reported; a
+    // time, a text or a size without a value is reported as 0 or "". Times in microseconds.
+    void pauseChanged(bool paused);
+    void timePosChanged(qint64 us);
+    void durationChanged(qint64 us);
+    void demuxerCacheTimeChanged(qint64 us);
+    void pausedForCacheChanged(bool paused);
+    void coreIdleChanged(bool idle);
+    void eofReachedChanged(bool reached);
+    void subTextChanged(const QString &text);
+    void secondarySubTextChanged(const QString &text);
+    // `video-params`: display width and height, swapped when the video is rotated by 90 or 270.
+    void videoSizeChanged(int width, int height);
     void fileStarted();
     // MPV_END_FILE_REASON_* and, for errors, libmpv's error code.
     void fileEnded(int reason, int error);
@@ -75,6 +87,7 @@ private:
     friend struct Reply;
     void readEvents();
     void dispatch(const mpv_event &event);
+    void propertyChanged(MpvProperty property, const mpv_event_property &value);
 
     MpvHandlePtr m_handle;
     quint64 m_nextId = 1000;

@@ -7,26 +7,26 @@
 #include <QMetaObject>
 #include <QThreadPool>
 
-std::atomic<int> MpvHandle::s_vivos{0};
+std::atomic<int> MpvHandle::s_alive{0};
 
-void MpvEventPump::avisarEventos()
+void MpvEventPump::notifyEvents()
 {
-    QMetaObject::invokeMethod(this, &MpvEventPump::eventosPendientes, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &MpvEventPump::eventsPending, Qt::QueuedConnection);
 }
 
-void MpvEventPump::avisarCuadro()
+void MpvEventPump::notifyFrame()
 {
-    QMetaObject::invokeMethod(this, &MpvEventPump::cuadroSolicitado, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &MpvEventPump::frameRequested, Qt::QueuedConnection);
 }
 
-void MpvEventPump::avisarSalida(bool lista)
+void MpvEventPump::notifyRenderContext(bool created)
 {
-    QMetaObject::invokeMethod(this, [this, lista] { emit salidaPreparada(lista); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, created] { emit renderContextReady(created); }, Qt::QueuedConnection);
 }
 
-void MpvEventPump::avisarPrimerCuadro(qint64 nanosegundos)
+void MpvEventPump::notifyFirstFrame(qint64 nanoseconds)
 {
-    QMetaObject::invokeMethod(this, [this, nanosegundos] { emit primerCuadroMostrado(nanosegundos); },
+    QMetaObject::invokeMethod(this, [this, nanoseconds] { emit firstFrameShown(nanoseconds); },
                               Qt::QueuedConnection);
 }
 
@@ -35,7 +35,7 @@ MpvHandle::MpvHandle()
     m_handle = mpvlib::api().mpv_create();
     if (!m_handle)
         return;
-    ++s_vivos;
+    ++s_alive;
     m_pump = new MpvEventPump;
     if (QCoreApplication::instance())
         m_pump->moveToThread(QCoreApplication::instance()->thread());
@@ -52,12 +52,12 @@ MpvHandle::~MpvHandle()
     QThreadPool::globalInstance()->start([handle] {
         mpvlib::api().mpv_terminate_destroy(handle);
         platform::releaseFreedMemory();
-        --s_vivos;
+        --s_alive;
     });
     m_pump->deleteLater();
 }
 
 void MpvHandle::wakeup(void *pump)
 {
-    static_cast<MpvEventPump *>(pump)->avisarEventos();
+    static_cast<MpvEventPump *>(pump)->notifyEvents();
 }

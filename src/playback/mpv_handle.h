@@ -15,16 +15,16 @@ public:
     using QObject::QObject;
 
     // Safe from any thread: only queue a call.
-    void avisarEventos();
-    void avisarCuadro();
-    void avisarSalida(bool lista);
-    void avisarPrimerCuadro(qint64 nanosegundos);
+    void notifyEvents();
+    void notifyFrame();
+    void notifyRenderContext(bool created);
+    void notifyFirstFrame(qint64 nanoseconds);
 
 signals:
-    void eventosPendientes();
-    void cuadroSolicitado();
-    void salidaPreparada(bool lista);
-    void primerCuadroMostrado(qint64 nanosegundos);
+    void eventsPending();
+    void frameRequested();
+    void renderContextReady(bool created);
+    void firstFrameShown(qint64 nanoseconds);
 };
 
 // Owner of one libmpv handle. Shared between the media player and the render context, so the
@@ -42,14 +42,14 @@ public:
     MpvEventPump *pump() const { return m_pump; }
 
     // libmpv handles created and not yet destroyed, across the process.
-    static int vivos() { return s_vivos.load(); }
+    static int alive() { return s_alive.load(); }
 
 private:
     static void wakeup(void *pump);
 
     mpv_handle *m_handle = nullptr;
     MpvEventPump *m_pump = nullptr;
-    static std::atomic<int> s_vivos;
+    static std::atomic<int> s_alive;
 };
 
 using MpvHandlePtr = std::shared_ptr<MpvHandle>;

@@ -6,7 +6,7 @@
 
 namespace {
 
-QCoro::Task<> supervisar(QCoro::Task<> task)
+QCoro::Task<> supervise(QCoro::Task<> task)
 {
     try {
         co_await task;
@@ -19,7 +19,7 @@ QCoro::Task<> supervisar(QCoro::Task<> task)
 
 } // namespace
 
-void ejecutarSinSupervisar(QCoro::Task<> task)
+void runSupervised(QCoro::Task<> task)
 {
-    supervisar(std::move(task));
+    supervise(std::move(task));
 }

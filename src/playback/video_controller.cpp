@@ -6,7 +6,7 @@
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 
-Q_LOGGING_CATEGORY(lcVideoOutput, "velorix.videooutput")
+Q_LOGGING_CATEGORY(lcPlaybackVideo, "velorix.playback.video")
 
 namespace {
 
@@ -18,7 +18,7 @@ void *getProcAddress(void *, const char *name)
 
 void onRenderUpdate(void *pump)
 {
-    static_cast<MpvEventPump *>(pump)->avisarCuadro();
+    static_cast<MpvEventPump *>(pump)->notifyFrame();
 }
 
 } // namespace
@@ -47,14 +47,14 @@ std::shared_ptr<MpvRenderContext> VideoOutputShared::obtain()
     const int rc = mpvlib::api().mpv_render_context_create(&raw, handle->handle(), params);
     if (rc < 0) {
         failed = true;
-        qCWarning(lcVideoOutput) << "no se pudo crear la salida de video:" << mpvlib::api().mpv_error_string(rc);
-        handle->pump()->avisarSalida(false);
+        qCWarning(lcPlaybackVideo) << "no se pudo crear la salida de video:" << mpvlib::api().mpv_error_string(rc);
+        handle->pump()->notifyRenderContext(false);
         return nullptr;
     }
     auto created = std::make_shared<MpvRenderContext>(handle, raw);
     mpvlib::api().mpv_render_context_set_update_callback(raw, &onRenderUpdate, handle->pump());
     context = created;
-    handle->pump()->avisarSalida(true);
+    handle->pump()->notifyRenderContext(true);
     return created;
 }
 
@@ -64,18 +64,18 @@ VideoController::VideoController(MediaPlayer *player, QObject *parent)
     Q_ASSERT(player);
     m_shared->handle = player->handle();
     if (MpvEventPump *pump = m_shared->handle ? m_shared->handle->pump() : nullptr) {
-        connect(pump, &MpvEventPump::cuadroSolicitado, this, &VideoController::cuadroNuevo);
-        connect(pump, &MpvEventPump::salidaPreparada, this, &VideoController::setContexto);
-        connect(pump, &MpvEventPump::primerCuadroMostrado, this, &VideoController::primerCuadroMostrado);
+        connect(pump, &MpvEventPump::frameRequested, this, &VideoController::frameReady);
+        connect(pump, &MpvEventPump::renderContextReady, this, &VideoController::setRenderContext);
+        connect(pump, &MpvEventPump::firstFrameShown, this, &VideoController::firstFrameShown);
     }
-    connect(player, &MediaPlayer::cargaSolicitada, this, [shared = m_shared] {
+    connect(player, &MediaPlayer::loadRequested, this, [shared = m_shared] {
         shared->firstFrameRendered = false;
         shared->awaitingFirstFrame = true;
     });
-    connect(player, &MediaPlayer::outputAttached, this, &VideoController::manejadorAdjuntado);
-    connect(player, &MediaPlayer::desechadoChanged, this, [this] {
-        if (m_player && m_player->desechado())
-            liberar();
+    connect(player, &MediaPlayer::outputAttached, this, &VideoController::onOutputAttached);
+    connect(player, &MediaPlayer::disposedChanged, this, [this] {
+        if (m_player && m_player->disposed())
+            release();
     });
     player->attachOutput(this);
 }
@@ -85,49 +85,49 @@ VideoController::~VideoController()
     m_shared->released = true;
 }
 
-void VideoController::manejadorAdjuntado(bool ok)
+void VideoController::onOutputAttached(bool ok)
 {
     if (!ok) {
-        qCWarning(lcVideoOutput) << "no se pudo adjuntar la salida de video; se reproduce solo el sonido";
-        m_fallida = true;
+        qCWarning(lcPlaybackVideo) << "no se pudo adjuntar la salida de video; se reproduce solo el sonido";
+        m_failed = true;
         emit readyChanged();
         return;
     }
     m_shared->attached = true;
-    emit cuadroNuevo(); // surfaces render once more and create the context
+    emit frameReady(); // surfaces render once more and create the context
 }
 
-void VideoController::liberar()
+void VideoController::release()
 {
     m_shared->released = true;
     {
         std::lock_guard lock(m_shared->mutex);
         m_shared->handle.reset();
     }
-    emit cuadroNuevo(); // renderers drop the context on their next frame
+    emit frameReady(); // renderers drop the context on their next frame
 }
 
-void VideoController::superficieConectada()
+void VideoController::surfaceAttached()
 {
-    const bool antes = ready();
-    ++m_superficies;
-    if (antes != ready())
+    const bool before = ready();
+    ++m_surfaces;
+    if (before != ready())
         emit readyChanged();
 }
 
-void VideoController::superficieDesconectada()
+void VideoController::surfaceDetached()
 {
-    const bool antes = ready();
-    --m_superficies;
-    if (antes != ready())
+    const bool before = ready();
+    --m_surfaces;
+    if (before != ready())
         emit readyChanged();
 }
 
-void VideoController::setContexto(bool ok)
+void VideoController::setRenderContext(bool ok)
 {
     if (ok)
-        m_contextoListo = true;
+        m_contextReady = true;
     else
-        m_fallida = true;
+        m_failed = true;
     emit readyChanged();
 }

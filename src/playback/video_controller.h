@@ -67,27 +67,27 @@ public:
 
     // Ready for a load: the render context exists, or it could not be made (sound only), or no
     // surface shows this output at all.
-    bool ready() const override { return m_superficies == 0 || m_contextoListo || m_fallida; }
+    bool ready() const override { return m_surfaces == 0 || m_contextReady || m_failed; }
 
-    std::shared_ptr<VideoOutputShared> compartido() const { return m_shared; }
+    std::shared_ptr<VideoOutputShared> shared() const { return m_shared; }
 
     // Called by the surfaces.
-    void superficieConectada();
-    void superficieDesconectada();
+    void surfaceAttached();
+    void surfaceDetached();
 
 signals:
-    void cuadroNuevo();
+    void frameReady();
     // A new item's first frame reached the screen (steady clock, nanoseconds).
-    void primerCuadroMostrado(qint64 nanosegundos);
+    void firstFrameShown(qint64 nanoseconds);
 
 private:
-    void manejadorAdjuntado(bool ok);
-    void liberar();
-    void setContexto(bool ok);
+    void onOutputAttached(bool ok);
+    void release();
+    void setRenderContext(bool ok);
 
     QPointer<MediaPlayer> m_player;
     std::shared_ptr<VideoOutputShared> m_shared;
-    int m_superficies = 0;
-    bool m_contextoListo = false;
-    bool m_fallida = false;
+    int m_surfaces = 0;
+    bool m_contextReady = false;
+    bool m_failed = false;
 };

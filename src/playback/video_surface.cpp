@@ -19,34 +19,34 @@ struct VideoUnderlay {
     std::shared_ptr<VideoOutputShared> shared;
     std::shared_ptr<MpvRenderContext> context;
     QRect rect;         // device pixels, window coordinates (top-left origin)
-    int alturaVentana = 0;
+    int windowHeight = 0;
     bool visible = false;
-    double margenIzquierdo = -1;
-    double margenInferior = -1;
+    double marginLeft = -1;
+    double marginBottom = -1;
 };
 
 namespace {
 
 // The node keeps the render state alive: the scene graph destroys nodes on the render thread with
 // the GL context current, the one place the render context may be freed.
-class NodoVideo final : public QSGNode {
+class VideoNode final : public QSGNode {
 public:
-    NodoVideo() : underlay(std::make_shared<VideoUnderlay>()) {}
-    ~NodoVideo() override { underlay->context.reset(); }
+    VideoNode() : underlay(std::make_shared<VideoUnderlay>()) {}
+    ~VideoNode() override { underlay->context.reset(); }
     std::shared_ptr<VideoUnderlay> underlay;
 };
 
-void fijarMargen(const std::shared_ptr<VideoOutputShared> &shared, MpvProperty propiedad, double valor)
+void setMargin(const std::shared_ptr<VideoOutputShared> &shared, MpvProperty property, double value)
 {
     std::lock_guard lock(shared->mutex);
     if (!shared->handle || !shared->handle->handle())
         return;
     // Asynchronous: a synchronous write from the render thread could wait on libmpv's video thread.
-    mpvlib::api().mpv_set_property_async(shared->handle->handle(), 0, mpvName(propiedad), MPV_FORMAT_DOUBLE,
-                                         &valor);
+    mpvlib::api().mpv_set_property_async(shared->handle->handle(), 0, mpvName(property), MPV_FORMAT_DOUBLE,
+                                         &value);
 }
 
-void dibujar(QQuickWindow *window, VideoUnderlay &u)
+void draw(QQuickWindow *window, VideoUnderlay &u)
 {
     if (!u.visible || u.rect.isEmpty())
         return;
@@ -60,30 +60,30 @@ void dibujar(QQuickWindow *window, VideoUnderlay &u)
     if (!u.context) {
         // No picture yet: black in the rectangle only.
         gl->glEnable(GL_SCISSOR_TEST);
-        gl->glScissor(u.rect.x(), u.alturaVentana - u.rect.bottom() - 1, u.rect.width(), u.rect.height());
+        gl->glScissor(u.rect.x(), u.windowHeight - u.rect.bottom() - 1, u.rect.width(), u.rect.height());
         gl->glClearColor(0, 0, 0, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT);
         gl->glDisable(GL_SCISSOR_TEST);
     } else {
         const MpvApi &mpv = mpvlib::api();
         const uint64_t flags = mpv.mpv_render_context_update(u.context->get());
-        GLint fboActual = 0;
-        gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fboActual);
+        GLint currentFbo = 0;
+        gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &currentFbo);
         // Qt Quick's state (depth test, culling, bound program...) would spoil libmpv's passes.
         QQuickOpenGLUtils::resetOpenGLState();
         gl->glDisable(GL_CULL_FACE);
         gl->glDisable(GL_BLEND);
         // libmpv draws from the framebuffer's bottom-left corner: the target reaches the
         // rectangle's top-right corner and the left and bottom margins carve the rest out.
-        mpv_opengl_fbo fbo{int(fboActual), u.rect.x() + u.rect.width(), u.alturaVentana - u.rect.y(), 0};
+        mpv_opengl_fbo fbo{int(currentFbo), u.rect.x() + u.rect.width(), u.windowHeight - u.rect.y(), 0};
         int flipY = 1; // the window's framebuffer is bottom-up
         // Never wait for libmpv's frame timing on the render thread: the GUI thread may be
         // blocked on this frame (a sync, a grab) while libmpv's core waits for it.
-        int bloquear = 0;
+        int block = 0;
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
             {MPV_RENDER_PARAM_FLIP_Y, &flipY},
-            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &bloquear},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         mpv.mpv_render_context_render(u.context->get(), params);
@@ -103,10 +103,10 @@ VideoSurface::VideoSurface(QQuickItem *parent)
 
 VideoSurface::~VideoSurface()
 {
-    for (const auto &c : std::as_const(m_conexiones))
+    for (const auto &c : std::as_const(m_connections))
         disconnect(c);
     if (m_controller)
-        m_controller->superficieDesconectada();
+        m_controller->surfaceDetached();
 }
 
 void VideoSurface::setController(VideoController *controller)
@@ -114,15 +114,15 @@ void VideoSurface::setController(VideoController *controller)
     if (m_controller == controller)
         return;
     if (m_controller) {
-        m_controller->superficieDesconectada();
+        m_controller->surfaceDetached();
         disconnect(m_controller, nullptr, this, nullptr);
     }
     m_controller = controller;
     if (controller) {
-        controller->superficieConectada();
-        connect(controller, &VideoController::cuadroNuevo, this, &VideoSurface::redibujar);
+        controller->surfaceAttached();
+        connect(controller, &VideoController::frameReady, this, &VideoSurface::requestWindowUpdate);
     }
-    conectarVentana(window());
+    connectWindow(window());
     emit controllerChanged();
     update();
 }
@@ -130,7 +130,7 @@ void VideoSurface::setController(VideoController *controller)
 void VideoSurface::itemChange(ItemChange change, const ItemChangeData &value)
 {
     if (change == ItemSceneChange)
-        conectarVentana(value.window);
+        connectWindow(value.window);
     QQuickItem::itemChange(change, value);
 }
 
@@ -140,7 +140,7 @@ void VideoSurface::geometryChange(const QRectF &newGeometry, const QRectF &oldGe
     update();
 }
 
-void VideoSurface::redibujar()
+void VideoSurface::requestWindowUpdate()
 {
     // The underlay is part of the window's frame: a new video frame is a new window frame.
     if (window())
@@ -149,65 +149,65 @@ void VideoSurface::redibujar()
 
 QSGNode *VideoSurface::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    auto *nodo = static_cast<NodoVideo *>(oldNode);
-    if (!nodo)
-        nodo = new NodoVideo;
-    *m_underlay = nodo->underlay;
-    return nodo;
+    auto *node = static_cast<VideoNode *>(oldNode);
+    if (!node)
+        node = new VideoNode;
+    *m_underlay = node->underlay;
+    return node;
 }
 
-void VideoSurface::sincronizar()
+void VideoSurface::synchronize()
 {
     auto u = m_underlay->lock();
     if (!u)
         return;
     QQuickWindow *w = window();
-    const auto shared = m_controller ? m_controller->compartido() : nullptr;
+    const auto shared = m_controller ? m_controller->shared() : nullptr;
     if (u->shared != shared) {
         u->context.reset();
         u->shared = shared;
-        u->margenIzquierdo = u->margenInferior = -1;
+        u->marginLeft = u->marginBottom = -1;
     }
     const qreal dpr = w->effectiveDevicePixelRatio();
-    const QRectF escena = mapRectToScene(QRectF(0, 0, width(), height()));
-    u->rect = QRectF(escena.topLeft() * dpr, escena.size() * dpr).toAlignedRect();
-    u->alturaVentana = qRound(w->height() * dpr);
-    u->visible = isVisible() && u->rect.intersects(QRect(0, 0, qRound(w->width() * dpr), u->alturaVentana));
+    const QRectF inScene = mapRectToScene(QRectF(0, 0, width(), height()));
+    u->rect = QRectF(inScene.topLeft() * dpr, inScene.size() * dpr).toAlignedRect();
+    u->windowHeight = qRound(w->height() * dpr);
+    u->visible = isVisible() && u->rect.intersects(QRect(0, 0, qRound(w->width() * dpr), u->windowHeight));
     if (!shared || !u->visible)
         return;
-    const int ancho = u->rect.x() + u->rect.width();
-    const int alto = u->alturaVentana - u->rect.y();
-    const double izquierdo = ancho > 0 ? double(u->rect.x()) / ancho : 0;
-    const double inferior = alto > 0 ? double(u->alturaVentana - u->rect.y() - u->rect.height()) / alto : 0;
-    if (izquierdo != u->margenIzquierdo) {
-        u->margenIzquierdo = izquierdo;
-        fijarMargen(shared, MpvProperty::VideoMarginLeft, std::clamp(izquierdo, 0.0, 1.0));
+    const int targetWidth = u->rect.x() + u->rect.width();
+    const int targetHeight = u->windowHeight - u->rect.y();
+    const double left = targetWidth > 0 ? double(u->rect.x()) / targetWidth : 0;
+    const double bottom = targetHeight > 0 ? double(u->windowHeight - u->rect.y() - u->rect.height()) / targetHeight : 0;
+    if (left != u->marginLeft) {
+        u->marginLeft = left;
+        setMargin(shared, MpvProperty::VideoMarginLeft, std::clamp(left, 0.0, 1.0));
     }
-    if (inferior != u->margenInferior) {
-        u->margenInferior = inferior;
-        fijarMargen(shared, MpvProperty::VideoMarginBottom, std::clamp(inferior, 0.0, 1.0));
+    if (bottom != u->marginBottom) {
+        u->marginBottom = bottom;
+        setMargin(shared, MpvProperty::VideoMarginBottom, std::clamp(bottom, 0.0, 1.0));
     }
 }
 
-void VideoSurface::conectarVentana(QQuickWindow *window)
+void VideoSurface::connectWindow(QQuickWindow *window)
 {
-    if (window == m_ventana && !m_conexiones.isEmpty())
+    if (window == m_window && !m_connections.isEmpty())
         return;
-    for (const auto &c : std::as_const(m_conexiones))
+    for (const auto &c : std::as_const(m_connections))
         disconnect(c);
-    m_conexiones.clear();
-    m_ventana = window;
+    m_connections.clear();
+    m_window = window;
     if (!window)
         return;
-    m_conexiones << connect(window, &QQuickWindow::afterSynchronizing, this, &VideoSurface::sincronizar,
+    m_connections << connect(window, &QQuickWindow::afterSynchronizing, this, &VideoSurface::synchronize,
                             Qt::DirectConnection);
     // The lambdas run on the render thread while the GUI thread may be deleting the item: they
     // hold the shared slot, never the item.
-    m_conexiones << connect(window, &QQuickWindow::beforeRenderPassRecording, window, [window, slot = m_underlay] {
+    m_connections << connect(window, &QQuickWindow::beforeRenderPassRecording, window, [window, slot = m_underlay] {
         if (auto u = slot->lock())
-            dibujar(window, *u);
+            draw(window, *u);
     }, Qt::DirectConnection);
-    m_conexiones << connect(window, &QQuickWindow::frameSwapped, window, [slot = m_underlay] {
+    m_connections << connect(window, &QQuickWindow::frameSwapped, window, [slot = m_underlay] {
         auto u = slot->lock();
         auto shared = u ? u->shared : nullptr;
         if (!shared || !shared->firstFrameRendered.exchange(false) || !shared->awaitingFirstFrame.exchange(false))
@@ -216,6 +216,6 @@ void VideoSurface::conectarVentana(QQuickWindow *window)
                                std::chrono::steady_clock::now().time_since_epoch()).count();
         std::lock_guard lock(shared->mutex);
         if (auto context = shared->context.lock())
-            context->handle()->pump()->avisarPrimerCuadro(now);
+            context->handle()->pump()->notifyFirstFrame(now);
     }, Qt::DirectConnection);
 }

@@ -33,14 +33,14 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    void conectarVentana(QQuickWindow *window);
+    void connectWindow(QQuickWindow *window);
     // Render thread, GUI thread blocked: copies what the next frame needs.
-    void sincronizar();
-    void redibujar();
+    void synchronize();
+    void requestWindowUpdate();
 
     QPointer<VideoController> m_controller;
-    QPointer<QQuickWindow> m_ventana;
-    QList<QMetaObject::Connection> m_conexiones;
+    QPointer<QQuickWindow> m_window;
+    QList<QMetaObject::Connection> m_connections;
     // The render state is owned by the item's scene graph node, so it dies on the render thread.
     // This slot, written at sync and read while drawing (both on the render thread), outlives
     // the item for the window's render-thread handlers.

@@ -8,13 +8,13 @@
 VideoViewBinding::VideoViewBinding(QObject *parent) : QObject(parent)
 {
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::applicationStateChanged, this, &VideoViewBinding::estadoAplicacion);
+        connect(app, &QGuiApplication::applicationStateChanged, this, &VideoViewBinding::onApplicationStateChanged);
 }
 
 VideoViewBinding::~VideoViewBinding()
 {
-    if (m_tomado)
-        WakeLockCounter::soltar();
+    if (m_held)
+        WakeLockCounter::release();
 }
 
 void VideoViewBinding::setPlayer(MediaPlayer *player)
@@ -25,38 +25,38 @@ void VideoViewBinding::setPlayer(MediaPlayer *player)
         disconnect(m_player, nullptr, this, nullptr);
     m_player = player;
     if (player) {
-        connect(player, &MediaPlayer::reproduciendoChanged, this, &VideoViewBinding::actualizar);
-        connect(player, &MediaPlayer::desechadoChanged, this, &VideoViewBinding::actualizar);
+        connect(player, &MediaPlayer::reproduciendoChanged, this, &VideoViewBinding::updateWakeLock);
+        connect(player, &MediaPlayer::disposedChanged, this, &VideoViewBinding::updateWakeLock);
     }
     emit playerChanged();
-    actualizar();
+    updateWakeLock();
 }
 
-void VideoViewBinding::setPrincipal(bool value)
+void VideoViewBinding::setPrimary(bool value)
 {
-    if (m_principal == value)
+    if (m_primary == value)
         return;
-    m_principal = value;
-    emit principalChanged();
-    actualizar();
+    m_primary = value;
+    emit primaryChanged();
+    updateWakeLock();
 }
 
-void VideoViewBinding::actualizar()
+void VideoViewBinding::updateWakeLock()
 {
-    const bool tomar = m_principal && m_player && !m_player->desechado() && m_player->reproduciendo();
-    if (tomar == m_tomado)
+    const bool hold = m_primary && m_player && !m_player->disposed() && m_player->reproduciendo();
+    if (hold == m_held)
         return;
-    m_tomado = tomar;
-    if (tomar)
-        WakeLockCounter::tomar();
+    m_held = hold;
+    if (hold)
+        WakeLockCounter::acquire();
     else
-        WakeLockCounter::soltar();
-    emit bloqueoTomadoChanged();
+        WakeLockCounter::release();
+    emit wakeLockHeldChanged();
 }
 
-void VideoViewBinding::estadoAplicacion(Qt::ApplicationState state)
+void VideoViewBinding::onApplicationStateChanged(Qt::ApplicationState state)
 {
-    if (!m_principal || !m_player || m_player->desechado() || !m_player->reproduciendo())
+    if (!m_primary || !m_player || m_player->disposed() || !m_player->reproduciendo())
         return;
     if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)
         m_player->pause();

@@ -3,22 +3,22 @@
 #include "platform/platform.h"
 
 namespace {
-int g_cuenta = 0; // GUI thread only
+int g_count = 0; // GUI thread only
 }
 
-void WakeLockCounter::tomar()
+void WakeLockCounter::acquire()
 {
-    if (g_cuenta++ == 0)
+    if (g_count++ == 0)
         platform::wakeLock().setInhibited(true);
 }
 
-void WakeLockCounter::soltar()
+void WakeLockCounter::release()
 {
-    if (g_cuenta > 0 && --g_cuenta == 0)
+    if (g_count > 0 && --g_count == 0)
         platform::wakeLock().setInhibited(false);
 }
 
-int WakeLockCounter::cuenta()
+int WakeLockCounter::count()
 {
-    return g_cuenta;
+    return g_count;
 }

@@ -4,7 +4,7 @@
 // when the count leaves zero and released when it returns there.
 class WakeLockCounter {
 public:
-    static void tomar();
-    static void soltar();
-    static int cuenta();
+    static void acquire();
+    static void release();
+    static int count();
 };

@@ -21,7 +21,7 @@ QString LivePlayerScreenState::textoPie() const
 
 void LivePlayerScreenState::alMostrar()
 {
-    ejecutarSinSupervisar(_iniciarLiveStream());
+    runSupervised(_iniciarLiveStream());
 }
 
 QCoro::Task<> LivePlayerScreenState::_iniciarLiveStream()
@@ -29,7 +29,7 @@ QCoro::Task<> LivePlayerScreenState::_iniciarLiveStream()
     MediaPlayer *reproductor = player();
     if (!reproductor || urlRechazada(m_screen.urlCanal))
         co_return;
-    // Awaited tasks are named locals: GCC 12 mishandles temporaries inside co_await.
+    // (named: GCC 12, see README)
     MediaOperation abrir = reproductor->open(MediaItem{m_screen.urlCanal, {}});
     co_await abrir;
 }

@@ -3,7 +3,7 @@
 #include "playback/media_player.h"
 #include "playback/video_controller.h"
 
-Q_LOGGING_CATEGORY(lcReproduccion, "velorix.reproduccion")
+Q_LOGGING_CATEGORY(lcPlayerScreen, "velorix.player")
 
 const QString MoviePlayerScreenState::kAgenteNavegador = QStringLiteral(
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
@@ -11,7 +11,7 @@ const QString MoviePlayerScreenState::kAgenteNavegador = QStringLiteral(
 
 namespace {
 
-// Built outside the coroutine: GCC 12 mishandles string literals in braced lists inside them.
+// Built outside the coroutine (GCC 12, see README).
 MediaItem itemConAgenteNavegador(const QString &url)
 {
     return MediaItem{url, {{QStringLiteral("User-Agent"), MoviePlayerScreenState::kAgenteNavegador}}};
@@ -19,7 +19,7 @@ MediaItem itemConAgenteNavegador(const QString &url)
 
 QString lineaError(const MediaPlayerError &error)
 {
-    return QStringLiteral("Error al reproducir el video: ") + error.texto();
+    return QStringLiteral("Error al reproducir el video: ") + error.text();
 }
 
 } // namespace
@@ -50,7 +50,7 @@ QCoro::Task<> MoviePlayerScreenState::_iniciarReproduccion()
     if (!player)
         co_return;
     try {
-        // Awaited tasks are named locals: GCC 12 mishandles temporaries inside co_await.
+        // (named: GCC 12, see README)
         MediaOperation abrir = player->open(itemConAgenteNavegador(m_screen.urlVideo));
         co_await abrir;
         if (player) {
@@ -58,6 +58,6 @@ QCoro::Task<> MoviePlayerScreenState::_iniciarReproduccion()
             co_await reproducir;
         }
     } catch (const MediaPlayerError &error) {
-        qCWarning(lcReproduccion).noquote() << lineaError(error);
+        qCWarning(lcPlayerScreen).noquote() << lineaError(error);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "net/url_policy.h"
 
-Q_LOGGING_CATEGORY(lcUrlRechazada, "velorix.reproduccion.url")
+Q_LOGGING_CATEGORY(lcRejectedUrl, "velorix.player.url")
 
 PlayerScreenBase::~PlayerScreenBase()
 {
@@ -12,7 +12,7 @@ PlayerScreenBase::~PlayerScreenBase()
 
 MediaPlayer *PlayerScreenBase::player()
 {
-    if (!m_player && !m_desechado)
+    if (!m_player && !m_disposed)
         m_player = new MediaPlayer;
     return m_player;
 }
@@ -26,17 +26,17 @@ VideoController *PlayerScreenBase::controller()
 
 void PlayerScreenBase::alDescartar()
 {
-    if (m_desechado)
+    if (m_disposed)
         return;
-    m_desechado = true;
+    m_disposed = true;
     if (m_player)
-        desecharAlCerrar(m_player);
+        disposeOnClose(m_player);
 }
 
 bool PlayerScreenBase::urlRechazada(const QString &url)
 {
     if (url.isEmpty() || urlpolicy::isNetworkUrl(url))
         return false;
-    qCWarning(lcUrlRechazada) << "URL de stream rechazada, solo se abren http y https:" << url.left(200);
+    qCWarning(lcRejectedUrl) << "URL de stream rechazada, solo se abren http y https:" << url.left(200);
     return true;
 }

@@ -7,7 +7,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-Q_DECLARE_LOGGING_CATEGORY(lcUrlRechazada)
+Q_DECLARE_LOGGING_CATEGORY(lcRejectedUrl)
 
 // What every player screen shares: one media player and its video output, created at first use
 // (the output creates the player first) and reused for every stream, and disposed once when the
@@ -33,5 +33,5 @@ protected:
 private:
     QPointer<MediaPlayer> m_player;
     VideoController *m_controller = nullptr;
-    bool m_desechado = false;
+    bool m_disposed = false;
 };

@@ -176,7 +176,7 @@ private slots:
         delete servidor;
         // Players dispose of themselves asynchronously; let them finish, so nothing is left suspended
         // when the process ends.
-        QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 0, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::liveHandles(), 0, 15000);
     }
 
     // Choose the section, type a search, press a tile: the live player opens on the corrected URL

@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <chrono>
+#include <memory>
+
 using namespace playtest;
 
 namespace {
@@ -21,10 +24,10 @@ class TestMediaPlayer : public QObject {
     DemoService m_demo;
     QString url(const char *path) const { return m_demo.origin() + QLatin1String(path); }
 
-    // Disposes and forgets a player the test made; it deletes itself five seconds later.
+    // Disposes and forgets a player the test made; it deletes itself after its disposal delay.
     static void desechar(MediaPlayer *player)
     {
-        if (player && !player->desechado())
+        if (player && !player->disposed())
             QCOMPARE(esperar(player->dispose()), QString());
     }
 
@@ -109,7 +112,7 @@ private slots:
         QFETCH(bool, conAgente);
         QFETCH(bool, reproduce);
         auto *player = new MediaPlayer;
-        QSignalSpy fallos(player, &MediaPlayer::cargaFallida);
+        QSignalSpy fallos(player, &MediaPlayer::loadFailed);
         MediaItem item{url("/media/ua/index.m3u8"), {}};
         if (conAgente)
             item.headers.insert(QStringLiteral("User-Agent"), QStringLiteral("Mozilla/5.0 (X11) Prueba"));
@@ -149,7 +152,7 @@ private slots:
         auto despues = player->play(); // queued behind the dispose
         QCOMPARE(esperar(std::move(abrir)), QString());
         QCOMPARE(esperar(std::move(desecho)), QString());
-        QVERIFY(player->desechado());
+        QVERIFY(player->disposed());
         QVERIFY(!esperar(std::move(despues)).isEmpty());
     }
 
@@ -180,29 +183,40 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("desechado")), qPrintable(error));
     }
 
-    void manejadorDestruidoCincoSegundosDespues()
+    void manejadorDestruidoTrasLaDemora()
     {
-        // Players of earlier tests are still within their five seconds.
-        QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 0, 15000);
+        constexpr auto kDemora = std::chrono::milliseconds(300);
         QPointer<MediaPlayer> primero = new MediaPlayer;
+        // Held back while the second player starts, so the check below holds on a slow machine.
+        primero->setDisposalDelay(std::chrono::hours(1));
         QCOMPARE(esperar(primero->open({url("/media/hls/index.m3u8"), {}})), QString());
         QTRY_VERIFY_WITH_TIMEOUT(primero->posicionUs() > 0, 10000);
+        const std::weak_ptr<MpvHandle> manejador = primero->handle();
         QCOMPARE(esperar(primero->dispose()), QString());
-        QElapsedTimer desde;
-        desde.start();
 
         // A second title opened right after works while the first handle still exists.
         auto *segundo = new MediaPlayer;
         QCOMPARE(esperar(segundo->open({url("/media/hls/index.m3u8"), {}})), QString());
         QTRY_VERIFY_WITH_TIMEOUT(segundo->posicionUs() > 500000, 10000);
-        QVERIFY(desde.elapsed() < 4500); // otherwise the next check says nothing
-        QCOMPARE(MediaPlayer::manejadoresVivos(), 2);
+        QVERIFY(!manejador.expired());
 
-        QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 1, 10000);
-        QVERIFY2(desde.elapsed() >= 4900, qPrintable(QString::number(desde.elapsed())));
+        // A delay changed while it runs starts again: the handle goes no sooner, and then goes.
+        QElapsedTimer desde;
+        desde.start();
+        primero->setDisposalDelay(kDemora);
+        QTRY_VERIFY_WITH_TIMEOUT(manejador.expired(), 5000);
+        QVERIFY2(desde.elapsed() >= kDemora.count(), qPrintable(QString::number(desde.elapsed())));
         QTRY_VERIFY(primero.isNull());
         QVERIFY(segundo->reproduciendo());
-        desechar(segundo);
+
+        // A delay set before the dispose counts from it.
+        segundo->setDisposalDelay(kDemora);
+        const std::weak_ptr<MpvHandle> otro = segundo->handle();
+        QElapsedTimer desdeDesecho;
+        connect(segundo, &MediaPlayer::disposedChanged, this, [&desdeDesecho] { desdeDesecho.start(); });
+        QCOMPARE(esperar(segundo->dispose()), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(otro.expired(), 5000);
+        QVERIFY2(desdeDesecho.elapsed() >= kDemora.count(), qPrintable(QString::number(desdeDesecho.elapsed())));
     }
 };
 

@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(player->duracionUs(), qint64(0));
         QVERIFY(registro.warnings().isEmpty());
         navegador.goBack();
-        QTRY_VERIFY_WITH_TIMEOUT(player->desechado(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->disposed(), 5000);
         QVERIFY(registro.warnings().isEmpty());
     }
 
@@ -91,7 +91,7 @@ private slots:
         navegador.goBack(); // the dispose is queued behind the open; the play after it fails
         QTRY_VERIFY_WITH_TIMEOUT(registro.contains(QStringLiteral("Error al reproducir el video: ")), 10000);
         QCOMPARE(registro.warnings().size(), 1);
-        QVERIFY(player && player->desechado());
+        QVERIFY(player && player->disposed());
     }
 
     void pieDelDirectoEnMayusculas_data()
@@ -122,7 +122,7 @@ private slots:
         // Open only: no play follows, yet the player counts as playing once the open is done.
         QTRY_VERIFY_WITH_TIMEOUT(player->reproduciendo(), 10000);
         navegador.goBack();
-        QTRY_VERIFY_WITH_TIMEOUT(player->desechado(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->disposed(), 5000);
     }
 };
 

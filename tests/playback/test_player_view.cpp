@@ -253,7 +253,7 @@ private slots:
         QTRY_COMPARE(buscar("botonPantallaCompleta")->property("nombre").toString(), QStringLiteral("fullscreen"));
 
         m_navegador.goBack();
-        QTRY_VERIFY(player->desechado());
+        QTRY_VERIFY(player->disposed());
     }
 
     void reproductorEnDirecto()
@@ -263,7 +263,7 @@ private slots:
         LivePlayerScreenState *raw = estado.get();
         m_navegador.push(std::move(estado));
         MediaPlayer *player = raw->player();
-        QSignalSpy fallos(player, &MediaPlayer::cargaFallida);
+        QSignalSpy fallos(player, &MediaPlayer::loadFailed);
 
         auto *pie = buscar("textoPie");
         QVERIFY(pie);
@@ -274,7 +274,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fallos.count() > 0, 10000);
         QCOMPARE(player->anchoVideo(), 0);
         m_navegador.goBack();
-        QTRY_VERIFY(player->desechado());
+        QTRY_VERIFY(player->disposed());
     }
 
     // Leaving full screen must leave the same player going on as before, in every player.
@@ -318,7 +318,7 @@ private slots:
         if (m_ventana->visibility() == QWindow::FullScreen)
             m_ventana->showNormal();
         m_navegador.goBack();
-        QTRY_VERIFY(player->desechado());
+        QTRY_VERIFY(player->disposed());
     }
 
     // At the end of a stream the clock reads the duration, and the seek bar's thumb stays whole
@@ -347,7 +347,7 @@ private slots:
         enPulgar = pulgar->mapRectToScene(QRectF(0, 0, pulgar->width(), pulgar->height()));
         QVERIFY2(enVista.contains(enPulgar), "the thumb is cut at the start of the bar");
         m_navegador.goBack();
-        QTRY_VERIFY(player->desechado());
+        QTRY_VERIFY(player->disposed());
     }
 
     // Alt+Left and the mouse's back button leave a player as its back arrow does; a back-button
@@ -382,14 +382,14 @@ private slots:
         else
             pulsarConBoton(zonaToque(), Qt::BackButton);
         QTRY_COMPARE(m_navegador.profundidad(), profundidad - 1);
-        QTRY_VERIFY(!player || player->desechado());
+        QTRY_VERIFY(!player || player->disposed());
     }
 
     void cleanupTestCase()
     {
         // Players dispose of themselves asynchronously; let them finish, so nothing is left suspended
         // when the process ends.
-        QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 0, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::liveHandles(), 0, 15000);
     }
 };
 

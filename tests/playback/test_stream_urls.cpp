@@ -39,7 +39,7 @@ int lineasRechazo(const LogRecorder &registro)
 {
     int n = 0;
     for (const auto &linea : registro.warnings())
-        if (linea.category == u"velorix.reproduccion.url")
+        if (linea.category == u"velorix.player.url")
             ++n;
     return n;
 }
@@ -105,7 +105,7 @@ private slots:
         QVERIFY2(!fifo.abiertaParaLeer(), "the local file was opened");
         QCOMPARE(lineasRechazo(registro), 1);
         navegador.goBack();
-        QTRY_VERIFY_WITH_TIMEOUT(player->desechado(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->disposed(), 5000);
         QCOMPARE(lineasRechazo(registro), 1);
     }
 
@@ -144,13 +144,13 @@ private slots:
         auto *estado = empujar<MoviePlayerScreenState>(
             navegador, MoviePlayerScreen{servidor.origin() + QStringLiteral("/lista.m3u8"), QStringLiteral("Lista")});
         QPointer<MediaPlayer> player = estado->player();
-        QSignalSpy fallo(player.data(), &MediaPlayer::cargaFallida);
+        QSignalSpy fallo(player.data(), &MediaPlayer::loadFailed);
         QTRY_VERIFY_WITH_TIMEOUT(!servidor.requests.isEmpty(), 10000);
         // The stream ends one way or another once the segment is refused; give it that long.
         QTRY_VERIFY_WITH_TIMEOUT(!fallo.isEmpty() || player->completado() || fifo.abiertaParaLeer(), 10000);
         QVERIFY2(!fifo.abiertaParaLeer(), "libmpv opened the local segment");
         navegador.goBack();
-        QTRY_VERIFY_WITH_TIMEOUT(player->desechado(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->disposed(), 5000);
     }
 
     // After a failed load libmpv would look for yt-dlp and run it on the URL.
@@ -174,12 +174,12 @@ private slots:
         auto *estado = empujar<MoviePlayerScreenState>(
             navegador, MoviePlayerScreen{servidor.origin() + QStringLiteral("/video"), QStringLiteral("Video")});
         QPointer<MediaPlayer> player = estado->player();
-        QSignalSpy fallo(player.data(), &MediaPlayer::cargaFallida);
+        QSignalSpy fallo(player.data(), &MediaPlayer::loadFailed);
         QVERIFY(fallo.wait(10000));
         qputenv("PATH", pathAnterior);
         QVERIFY2(!QFile::exists(marca), "a helper program ran");
         navegador.goBack();
-        QTRY_VERIFY_WITH_TIMEOUT(player->desechado(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->disposed(), 5000);
     }
 };
 

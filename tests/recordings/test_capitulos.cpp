@@ -1,5 +1,5 @@
 #include "catalog/capitulos.h"
-#include "playback/media_player.h"
+#include "playback/media_player_p.h"
 
 #include <QTest>
 
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(hecha, url);
         // libmpv receives the URL in its re-serialised form: it must come out the same.
         if (!url.isEmpty())
-            QCOMPARE(MediaPlayer::normalizarUri(hecha), url);
+            QCOMPARE(mediaplayer::mpvUri(hecha), url);
     }
 
     void urlDelStreamEnOtroPuerto()

@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(m_grabaciones.requests.first().path, ruta);
         QPointer<MediaPlayer> player = raw->player();
         navegador.goBack();
-        QTRY_VERIFY(!player || player->desechado());
+        QTRY_VERIFY(!player || player->disposed());
     }
 
     // The port is a deployment setting; a value that is not a port reads as the compiled default.
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(m_grabaciones.requests.last().path, ultima);
         QPointer<MediaPlayer> player = raw->player();
         navegador.goBack();
-        QTRY_VERIFY(!player || player->desechado());
+        QTRY_VERIFY(!player || player->disposed());
     }
 };
 

@@ -199,7 +199,7 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("tituloMes")));
 
         m_navegador.goBack();
-        QTRY_VERIFY(player->desechado());
+        QTRY_VERIFY(player->disposed());
         // Back in the browser exactly as it was left.
         QCOMPARE(navegadorGrabaciones->nivel(), 1);
         QTRY_VERIFY(item(QStringLiteral("programa_amor-en-lima")));

@@ -97,7 +97,7 @@ private slots:
         app.close();
         // Players dispose of themselves asynchronously; let them finish, so nothing is left suspended
         // when the process ends.
-        QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 0, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::liveHandles(), 0, 15000);
     }
 
     // The window's back shortcuts do what the back arrow does, on both detail screens.

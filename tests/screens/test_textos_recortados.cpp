@@ -52,7 +52,7 @@ private slots:
 
     // The players made by the rows dispose of their handles a few seconds later; the process
     // must not end before, or their disposal is cut off half-way.
-    void cleanupTestCase() { QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::manejadoresVivos(), 0, 15000); }
+    void cleanupTestCase() { QTRY_COMPARE_WITH_TIMEOUT(MediaPlayer::liveHandles(), 0, 15000); }
 
     void recortado_data()
     {

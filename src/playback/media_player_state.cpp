@@ -1,0 +1,78 @@
+// The player state derived from libmpv's events and observed properties.
+
+#include "playback/media_player.h"
+
+#include "playback/mpv_library.h"
+
+#include <utility>
+
+void MediaPlayer::connectClient()
+{
+    connect(&m_client, &MpvClient::fileStarted, this, &MediaPlayer::onFileStarted);
+    connect(&m_client, &MpvClient::fileEnded, this, &MediaPlayer::onFileEnded);
+    connect(&m_client, &MpvClient::pauseChanged, this, [this](bool paused) {
+        if (playbackWanted())
+            setReproduciendo(!paused);
+    });
+    connect(&m_client, &MpvClient::timePosChanged, this,
+            [this](qint64 us) { assign(m_posicion, us, &MediaPlayer::posicionChanged); });
+    connect(&m_client, &MpvClient::durationChanged, this,
+            [this](qint64 us) { assign(m_duracion, us, &MediaPlayer::duracionChanged); });
+    connect(&m_client, &MpvClient::demuxerCacheTimeChanged, this,
+            [this](qint64 us) { assign(m_enBuffer, us, &MediaPlayer::enBufferChanged); });
+    connect(&m_client, &MpvClient::pausedForCacheChanged, this, &MediaPlayer::setCargandoBuffer);
+    connect(&m_client, &MpvClient::coreIdleChanged, this, &MediaPlayer::onCoreIdleChanged);
+    connect(&m_client, &MpvClient::eofReachedChanged, this, &MediaPlayer::onEofReached);
+    connect(&m_client, &MpvClient::subTextChanged, this,
+            [this](const QString &text) { assign(m_subPrimario, text, &MediaPlayer::subtitulosChanged); });
+    connect(&m_client, &MpvClient::secondarySubTextChanged, this,
+            [this](const QString &text) { assign(m_subSecundario, text, &MediaPlayer::subtitulosChanged); });
+    connect(&m_client, &MpvClient::videoSizeChanged, this, [this](int width, int height) {
+        if (width != m_ancho || height != m_alto) {
+            m_ancho = width;
+            m_alto = height;
+            emit tamanoVideoChanged();
+        }
+    });
+}
+
+void MediaPlayer::onFileStarted()
+{
+    if (playbackWanted()) {
+        setReproduciendo(true);
+        setCompletado(false);
+    }
+    setCargandoBuffer(true);
+}
+
+void MediaPlayer::onFileEnded(int reason, int error)
+{
+    if (reason != MPV_END_FILE_REASON_ERROR)
+        return;
+    const QString text = QString::fromUtf8(mpvlib::api().mpv_error_string(error));
+    qCDebug(lcPlayback) << "load failed:" << text;
+    emit loadFailed(text);
+}
+
+void MediaPlayer::onCoreIdleChanged(bool idle)
+{
+    // Before anything was opened the core is idle because there is nothing to play, not because
+    // it waits for data: no spinner for a stream nobody asked for.
+    if (m_items.isEmpty())
+        return;
+    // A pause makes the core idle; that report is not buffering.
+    if (std::exchange(m_ignoreCoreIdle, false))
+        return;
+    setCargandoBuffer(idle);
+}
+
+void MediaPlayer::onEofReached(bool reached)
+{
+    if (!reached)
+        return;
+    if (playbackWanted()) {
+        setReproduciendo(false);
+        setCompletado(true);
+    }
+    setCargandoBuffer(false);
+}
