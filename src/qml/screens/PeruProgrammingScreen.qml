@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -7,6 +9,8 @@ import Velorix
 // of one category with a back button and a search field.
 PaginaPantalla {
     id: pantalla
+    required property PeruProgrammingScreenState estado
+    estadoPantalla: pantalla.estado
     objectName: "pantallaProgramacionPeru"
     background: null
 

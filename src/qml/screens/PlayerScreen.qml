@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -8,6 +10,8 @@ import Velorix
 // the chapter search and either the month calendar or the search results.
 PaginaPantalla {
     id: pantalla
+    required property PlayerScreenState estado
+    estadoPantalla: pantalla.estado
     objectName: "pantallaCapitulos"
     // Nothing under the video view: the picture is drawn beneath the scene.
     background: null
