@@ -25,12 +25,10 @@ GridView {
             return
         let hechos = 0
         for (const hijo of grilla.contentItem.children) {
-            const tile = hijo as TileCanal
-            if (!tile)
-                continue
-            if (!tile.asentado)
+            if (hijo.asentado === false)
                 return
-            ++hechos
+            if (hijo.asentado === true)
+                ++hechos
         }
         grilla.primeraVista = hechos > 0
     }

@@ -1,5 +1,5 @@
-pragma ComponentBehavior: Bound
-
+// Built by an asynchronous Loader, which cannot build a bound component.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import Velorix

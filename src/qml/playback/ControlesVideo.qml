@@ -7,7 +7,9 @@ import Velorix
 Item {
     id: controles
     objectName: "controlesVideo"
-    required property VideoView vista
+    // An Item, not a VideoView: that type contains this one (a cycle the engine refuses).
+    // qmllint disable type
+    required property Item vista
     property real fraccionPrevia: -1
     property bool mostrados: false
     signal pantallaCompletaPedida(bool activa)

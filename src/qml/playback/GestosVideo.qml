@@ -5,7 +5,9 @@ import Velorix
 // over the left or right third jumps and a horizontal drag previews a jump.
 Item {
     id: gestos
-    required property VideoView vista
+    // An Item, not a VideoView: that type contains this one (a cycle the engine refuses).
+    // qmllint disable type
+    required property Item vista
     // The drag's target as a fraction of the duration while dragging, else -1.
     readonly property real fraccionPrevia: zonaToque.arrastrando && vista.duracion > 0
                                            ? Playback.destinoSalto(vista.posicion, zonaToque.salto, vista.duracion)

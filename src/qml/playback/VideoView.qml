@@ -28,8 +28,8 @@ Item {
 
     Item {
         id: contenido
-        // One surface and one set of controls: in full screen they move into the page. (The casts
-        // here and below change nothing: Qt 6.4's lint knows this file's root only as an Item.)
+        // One surface and one set of controls: in full screen they move into the page. (The cast
+        // changes nothing: Qt 6.4's lint knows this file's root only as an Item.)
         parent: paginaCompleta.activa ? paginaCompleta.contentItem as Item : vista as Item
         anchors.fill: parent
         clip: true
@@ -48,14 +48,14 @@ Item {
         GestosVideo {
             id: gestos
             anchors.fill: parent
-            vista: vista as VideoView
+            vista: vista
             onAlternarControles: controles.alternar()
         }
 
         ControlesVideo {
             id: controles
             anchors.fill: parent
-            vista: vista as VideoView
+            vista: vista
             fraccionPrevia: gestos.fraccionPrevia
             onPantallaCompletaPedida: (activa) => activa ? paginaCompleta.open() : paginaCompleta.close()
         }

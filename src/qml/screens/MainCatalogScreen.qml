@@ -1,9 +1,11 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Layouts
 import Velorix
 
+// Its content is built by an asynchronous Loader, which cannot build a bound component, so the
+// components inside it reach the page's ids unbound. (Moving that content to its own file would let
+// the lint check these lookups too.)
+// qmllint disable unqualified
 // The home screen after sign-in: only a spinner while the catalog loads, then the sidebar beside
 // the header, the banner and the selected section.
 PaginaPantalla {
