@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -93,12 +91,13 @@ PaginaPantalla {
         }
     }
 
+    // Unbound: this page may itself be loaded asynchronously, where a bound component cannot be built.
     Component {
         id: grillaGeneros
-        BuildGridGeneros { estado: pantalla.estado }
+        BuildGridGeneros { estado: pantalla.estado } // qmllint disable unqualified
     }
     Component {
         id: grillaProgramas
-        BuildGridProgramas { estado: pantalla.estado }
+        BuildGridProgramas { estado: pantalla.estado } // qmllint disable unqualified
     }
 }

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -103,12 +101,13 @@ PaginaPantalla {
         }
     }
 
+    // Unbound: this page may itself be loaded asynchronously, where a bound component cannot be built.
     Component {
         id: calendario
-        BuildCalendarioCompleto { estado: pantalla.estado }
+        BuildCalendarioCompleto { estado: pantalla.estado } // qmllint disable unqualified
     }
     Component {
         id: resultados
-        BuildListaResultadosBusqueda { estado: pantalla.estado }
+        BuildListaResultadosBusqueda { estado: pantalla.estado } // qmllint disable unqualified
     }
 }
