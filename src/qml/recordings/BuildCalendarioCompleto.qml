@@ -95,8 +95,8 @@ ColumnLayout {
             // Read through tituloMes so the key follows the month even when the cell is reused.
             readonly property string clave: vacia ? "" : (calendario.estado.tituloMes, calendario.estado.claveDelDia(dia))
             readonly property string capitulo: vacia ? "" : calendario.estado.capituloDelDia(clave)
-            // Read through diasReproducidos so it follows every new play.
-            readonly property bool reproducido: (calendario.estado.diasReproducidos, calendario.estado.reproducido(clave))
+            // Qt 6.4's lint does not know a string list's indexOf.
+            readonly property bool reproducido: calendario.estado.diasReproducidos.indexOf(clave) >= 0 // qmllint disable type
             width: dias.cellWidth
             height: dias.cellHeight
 

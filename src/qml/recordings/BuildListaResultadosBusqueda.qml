@@ -39,8 +39,8 @@ Item {
             readonly property string texto: lista.estado.textoCapitulo(identificador)
             readonly property string clave: lista.estado.claveFecha(identificador)
             readonly property string fecha: lista.estado.textoFecha(identificador)
-            // Read through diasReproducidos so it follows every new play.
-            readonly property bool reproducido: (lista.estado.diasReproducidos, lista.estado.reproducido(clave))
+            // Qt 6.4's lint does not know a string list's indexOf.
+            readonly property bool reproducido: lista.estado.diasReproducidos.indexOf(clave) >= 0 // qmllint disable type
             objectName: "resultado_" + texto
             width: filas.width
             height: contenidoFila.implicitHeight + 8 + 24
