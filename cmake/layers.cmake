@@ -17,15 +17,19 @@ function(velorix_layer folder)
     target_link_libraries(${target} PUBLIC ${L_LINKS})
 endfunction()
 
-# velorix_layer_qml_types(FOLDER URI): registers the QML types the layer's headers declare
-# (QML_ELEMENT and friends) as the module URI, which the views' module imports.
+# velorix_layer_qml_types(FOLDER URI [DEPENDENCIES URI...]): registers the QML types the layer's
+# headers declare (QML_ELEMENT and friends) as the module URI, which the views' module imports.
+# DEPENDENCIES names the lower layers' modules whose types these ones use.
 function(velorix_layer_qml_types folder uri)
+    cmake_parse_arguments(Q "" "" "DEPENDENCIES" ${ARGN})
     string(REPLACE "." "/" path ${uri})
     qt_add_qml_module(velorix_${folder}
         URI ${uri}
         VERSION 1.0
         RESOURCE_PREFIX ${VELORIX_QML_PREFIX}
         NO_PLUGIN
+        # The layers' items derive from Qt Quick's: the QML tooling must know that module to check them.
+        DEPENDENCIES QtQuick ${Q_DEPENDENCIES}
         OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${path}
     )
     # The generated registration includes the declaring headers by file name only.

@@ -11,42 +11,42 @@
 #include <QQuickWindow>
 #include <QtQml>
 
-QString PlaybackQml::textoTiempo(double valorUs, double referenciaUs) const
+QString Playback::textoTiempo(double valorUs, double referenciaUs) const
 {
     return playbacktext::textoTiempo(qint64(valorUs), qint64(referenciaUs));
 }
 
-QString PlaybackQml::textoSubtitulos(const QString &primario, const QString &secundario) const
+QString Playback::textoSubtitulos(const QString &primario, const QString &secundario) const
 {
     return playbacktext::textoSubtitulos(primario, secundario);
 }
 
-double PlaybackQml::escalaSubtitulos(double ancho, double alto) const
+double Playback::escalaSubtitulos(double ancho, double alto) const
 {
     return playbacktext::escalaSubtitulos(ancho, alto);
 }
 
-double PlaybackQml::saltoArrastre(double dx, double duracionUs) const
+double Playback::saltoArrastre(double dx, double duracionUs) const
 {
     return double(playbacktext::saltoArrastre(dx, qint64(duracionUs)));
 }
 
-double PlaybackQml::destinoSalto(double posicionUs, double segundos, double duracionUs) const
+double Playback::destinoSalto(double posicionUs, double segundos, double duracionUs) const
 {
     return double(playbacktext::destinoSalto(qint64(posicionUs), segundos, qint64(duracionUs)));
 }
 
-bool PlaybackQml::saltoCabe(double posicionUs, double segundos, double duracionUs) const
+bool Playback::saltoCabe(double posicionUs, double segundos, double duracionUs) const
 {
     return playbacktext::saltoCabe(qint64(posicionUs), segundos, qint64(duracionUs));
 }
 
-QString PlaybackQml::textoSalto(double segundos, double duracionUs) const
+QString Playback::textoSalto(double segundos, double duracionUs) const
 {
     return playbacktext::textoSalto(segundos, qint64(duracionUs));
 }
 
-void PlaybackQml::pantallaCompleta(QQuickItem *item, bool activa) const
+void Playback::pantallaCompleta(QQuickItem *item, bool activa) const
 {
     if (item && item->window())
         platform::setFullScreen(item->window(), activa);

@@ -6,10 +6,10 @@
 
 #include <QQuickItem>
 
-// The playback helpers the video view calls from QML (singleton "Reproduccion").
-class PlaybackQml : public QObject {
+// The playback helpers the video view calls from QML, as the singleton `Playback`.
+class Playback : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Reproduccion)
+    QML_ELEMENT
     QML_SINGLETON
 public:
     using QObject::QObject;

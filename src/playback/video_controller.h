@@ -57,7 +57,7 @@ class VideoController : public MediaOutput {
     QML_ELEMENT
     QML_UNCREATABLE("created by C++")
     Q_PROPERTY(MediaPlayer *player READ player CONSTANT)
-    Q_PROPERTY(bool preparada READ ready NOTIFY readyChanged)
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
 public:
     // Attaches itself to `player` (vo=libmpv, hwdec=auto, vid=auto through the queue).
     explicit VideoController(MediaPlayer *player, QObject *parent = nullptr);

@@ -23,7 +23,7 @@ ApplicationWindow {
         objectName: "pilaPantallas"
         anchors.fill: parent
 
-        function pagina(estado) { return { estado: estado } }
+        function pagina(estado: ScreenState): var { return { estado: estado } }
 
         // Keys no page took reach the stack: Enter presses the focused button, as Space does
         // (text fields keep their own Enter).
@@ -39,9 +39,9 @@ ApplicationWindow {
 
         Connections {
             target: Navigator
-            function onPushed(estado) { pila.push(estado.vista, pila.pagina(estado)) }
-            function onReplaced(estado) { pila.replace(pila.currentItem, estado.vista, pila.pagina(estado)) }
-            function onWentBack() {
+            function onPushed(estado: ScreenState): void { pila.push(estado.vista, pila.pagina(estado)) }
+            function onReplaced(estado: ScreenState): void { pila.replace(pila.currentItem, estado.vista, pila.pagina(estado)) }
+            function onWentBack(): void {
                 if (pila.depth > 1) pila.pop()
                 else pila.clear()
             }
@@ -49,8 +49,8 @@ ApplicationWindow {
     }
     // Window-level back shortcuts of the pushed screens that have a back arrow: the mouse's back
     // button and Alt+Left. Not while the full-screen page is open (it has its own way back).
-    function volverPorAtajo() {
-        const pagina = pila.currentItem
+    function volverPorAtajo(): void {
+        const pagina = pila.currentItem as PaginaPantalla
         if (pagina && pagina.conFlechaAtras && !pila.busy && ventana.visibility !== Window.FullScreen)
             pagina.volver()
     }

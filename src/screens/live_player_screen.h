@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "catalog/texto_pantalla.h"
 #include "screens/player_screen_base.h"
 
@@ -16,6 +17,8 @@ struct LivePlayerScreen {
 
 class LivePlayerScreenState : public PlayerScreenBase {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(QString urlCanal READ urlCanal CONSTANT)
     Q_PROPERTY(QString nombreCanal READ nombreCanal CONSTANT)
     Q_PROPERTY(QString textoPie READ textoPie CONSTANT)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "screens/screen_state.h"
 #include "catalog/texto_pantalla.h"
 
@@ -11,6 +12,8 @@ struct LoginScreen {};
 
 class LoginScreenState : public ScreenState {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(QString controladorUsuario READ controladorUsuario WRITE setControladorUsuario NOTIFY controladorUsuarioChanged)
     Q_PROPERTY(QString controladorClave READ controladorClave WRITE setControladorClave NOTIFY controladorClaveChanged)
     Q_PROPERTY(bool cargando READ cargando NOTIFY cargandoChanged)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "catalog/texto_pantalla.h"
 #include "screens/player_screen_base.h"
 
@@ -19,6 +20,8 @@ struct MoviePlayerScreen {
 
 class MoviePlayerScreenState : public PlayerScreenBase {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(QString urlVideo READ urlVideo CONSTANT)
     Q_PROPERTY(QString tituloVideo READ tituloVideo CONSTANT)
 public:

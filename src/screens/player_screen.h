@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "catalog/capitulos.h"
 #include "catalog/json_value.h"
 #include "catalog/lista_claves.h"
@@ -20,6 +21,8 @@ struct PlayerScreen {
 
 class PlayerScreenState : public PlayerScreenBase {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by C++")
     Q_PROPERTY(QString tituloPrograma READ tituloPrograma CONSTANT)
     Q_PROPERTY(QString categoria READ categoria CONSTANT)
     Q_PROPERTY(QStringList listaCapitulos READ listaCapitulos CONSTANT)

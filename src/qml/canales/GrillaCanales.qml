@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velorix
@@ -6,7 +8,7 @@ import Velorix
 // it is high; W ÷ 142 columns rounded up share the width. Tiles are made as they scroll into view.
 GridView {
     id: grilla
-    required property var estado
+    required property LiveTvScreenState estado
 
     readonly property int anchoMaximo: 130
     readonly property int espacio: 12
@@ -18,24 +20,25 @@ GridView {
     // The first tiles in view have been drawn once with their logo or placeholder: until then the
     // screen keeps its loading state, so the grid never flickers through empty cards and icons.
     property bool primeraVista: false
-    function comprobarPrimeraVista() {
-        if (primeraVista || count === 0)
+    function comprobarPrimeraVista(): void {
+        if (grilla.primeraVista || grilla.count === 0)
             return
         let hechos = 0
-        for (const hijo of contentItem.children) {
+        for (const hijo of grilla.contentItem.children) {
             if (hijo.asentado === false)
                 return
             if (hijo.asentado === true)
                 ++hechos
         }
-        primeraVista = hechos > 0
+        grilla.primeraVista = hechos > 0
     }
-    onCountChanged: Qt.callLater(comprobarPrimeraVista)
+    // Qt 6.4's lint takes Qt.callLater for a property that may not be a method.
+    onCountChanged: Qt.callLater(grilla.comprobarPrimeraVista) // qmllint disable type
 
     clip: true
     cellWidth: anchoTile + espacio
     cellHeight: anchoTile / 0.85 + espacio
-    model: estado.canalesFiltrados
+    model: grilla.estado.canalesFiltrados
     boundsBehavior: Flickable.DragAndOvershootBounds
     ScrollBar.vertical: ScrollBar { }
 
@@ -48,7 +51,7 @@ GridView {
         height: grilla.cellHeight - grilla.espacio
         // The arrow keys move on from the tile that has focus.
         onActiveFocusChanged: if (activeFocus) grilla.currentIndex = index
-        onAsentadoChanged: if (asentado) Qt.callLater(grilla.comprobarPrimeraVista)
+        onAsentadoChanged: if (asentado) Qt.callLater(grilla.comprobarPrimeraVista) // qmllint disable type
         onClicked: grilla.estado.abrirCanal(urlCanal, nombre)
     }
 }

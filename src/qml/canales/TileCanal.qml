@@ -1,3 +1,5 @@
+// Built by an asynchronous Loader, which cannot build a bound component.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import Velorix
@@ -35,7 +37,8 @@ AbstractButton {
 
     // The logo and the name are built off the frame that made the tile: a search that brings dozens
     // of tiles into view at once then never stalls a frame on them.
-    contentItem: Loader {
+    // Qt 6.4's lint counts the ids inside the loaded component; the Loader itself has none.
+    contentItem: Loader { // qmllint disable deferred-property-id
         asynchronous: true
         sourceComponent: Column {
             readonly property bool logoAsentado: imagen.status === Image.Ready || imagen.status === Image.Error

@@ -6,7 +6,7 @@ import Velorix
 // The live-event banner. Only its button reacts to presses.
 Item {
     id: banner
-    required property var estado
+    required property MainCatalogScreenState estado
     implicitHeight: 110
 
     SombraSuave {
@@ -83,7 +83,8 @@ Item {
                 color: verAhora.down ? Theme.gris300 : verAhora.hovered ? Theme.verAhoraHover : Theme.blanco
                 AnilloFoco { control: verAhora; radio: 10 }
             }
-            contentItem: Item {
+            // Built at once, not deferred: the button sizes itself to the row by its id.
+            contentItem: Item { // qmllint disable deferred-property-id
                 Row {
                     id: filaBoton
                     anchors.centerIn: parent

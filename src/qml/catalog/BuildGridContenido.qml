@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velorix
@@ -6,9 +8,9 @@ import Velorix
 // each tile 0.65 times as wide as it is high. Tiles are made only as they scroll into view.
 Item {
     id: contenido
-    required property var estado
+    required property MainCatalogScreenState estado
     required property bool esSerie
-    required property var lista
+    required property ListaRegistros lista
     property color colorFondo: Theme.fondoCatalogo
 
     readonly property int anchoMaximo: 170

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -6,7 +8,7 @@ import Velorix
 // The sidebar: logo, the four sections and, at the bottom, sign-out. Icons only when compact.
 Rectangle {
     id: barra
-    required property var estado
+    required property MainCatalogScreenState estado
     property bool compacto
 
     width: compacto ? 70 : 230

@@ -23,7 +23,8 @@ AbstractButton {
         color: Theme.fondoTile
         radius: 12
     }
-    contentItem: Item {
+    // Built at once, not deferred: its parts refer to each other by id.
+    contentItem: Item { // qmllint disable deferred-property-id
         Item {
             id: zonaPoster
             x: 1; y: 1

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velorix
 
@@ -14,6 +16,7 @@ Item {
     Repeater {
         model: sombra.capas
         Rectangle {
+            required property int index
             readonly property real extension: sombra.difuminado / 2 * (index + 1) / sombra.capas
             x: -extension
             y: sombra.desplazamientoY - extension

@@ -24,7 +24,8 @@ TextField {
     Keys.onReturnPressed: (event) => event.accepted = true
     Keys.onEnterPressed: (event) => event.accepted = true
 
-    background: Rectangle {
+    // Built at once, not deferred: the border gap follows the label by its id.
+    background: Rectangle { // qmllint disable deferred-property-id
         color: Theme.transparente
         radius: 4
         border.width: campo.activeFocus ? 2 : 1

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
-import Velorix
 
 // The tooltip of an icon-only control, placed below it (or beside it) so it covers nothing the
 // user needs, and kept inside the window.

@@ -64,13 +64,13 @@ Item {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         preventStealing: true
-        function fraccionEn(x) { return Math.max(0, Math.min(1, x / width)) }
-        function llevarA(x) {
-            barra.fraccionArrastre = fraccionEn(x)
+        function fraccionEn(x: real): real { return Math.max(0, Math.min(1, x / zona.width)) }
+        function llevarA(x: real): void {
+            barra.fraccionArrastre = zona.fraccionEn(x)
             barra.buscar(barra.duracion * barra.fraccionArrastre)
         }
-        onPressed: (raton) => { barra.presionada(); llevarA(raton.x) }
-        onPositionChanged: (raton) => { if (pressed) llevarA(raton.x) }
-        onReleased: (raton) => { llevarA(raton.x); barra.soltada() }
+        onPressed: (raton) => { barra.presionada(); zona.llevarA(raton.x) }
+        onPositionChanged: (raton) => { if (zona.pressed) zona.llevarA(raton.x) }
+        onReleased: (raton) => { zona.llevarA(raton.x); barra.soltada() }
     }
 }

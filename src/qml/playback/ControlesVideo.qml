@@ -7,6 +7,8 @@ import Velorix
 Item {
     id: controles
     objectName: "controlesVideo"
+    // An Item, not a VideoView: that type contains this one (a cycle the engine refuses).
+    // qmllint disable type
     required property Item vista
     property real fraccionPrevia: -1
     property bool mostrados: false
@@ -16,8 +18,8 @@ Item {
     opacity: 0
 
     // The position and buffer reach the controls only while they are on screen.
-    property real posicion: 0
-    property real enBuffer: 0
+    property real posicion
+    property real enBuffer
     Binding on posicion { value: controles.vista.posicion; when: controles.visible; restoreMode: Binding.RestoreNone }
     Binding on enBuffer {
         value: controles.vista.player ? controles.vista.player.enBuffer : 0
@@ -25,17 +27,17 @@ Item {
         restoreMode: Binding.RestoreNone
     }
 
-    function alternar() { if (mostrados) ocultar(); else mostrar() }
-    function mostrar() {
-        mostrados = true
-        visible = true
-        opacity = 1
+    function alternar(): void { if (controles.mostrados) controles.ocultar(); else controles.mostrar() }
+    function mostrar(): void {
+        controles.mostrados = true
+        controles.visible = true
+        controles.opacity = 1
         temporizador.restart()
     }
-    function ocultar() {
-        mostrados = false
+    function ocultar(): void {
+        controles.mostrados = false
         temporizador.stop()
-        opacity = 0
+        controles.opacity = 0
     }
     Behavior on opacity {
         enabled: !controles.mostrados
@@ -109,8 +111,8 @@ Item {
             textFormat: Text.PlainText
             color: Theme.blanco
             font.pixelSize: 12
-            text: Reproduccion.textoTiempo(controles.posicion, controles.vista.duracion) + " / "
-                  + Reproduccion.textoTiempo(controles.vista.duracion, controles.vista.duracion)
+            text: Playback.textoTiempo(controles.posicion, controles.vista.duracion) + " / "
+                  + Playback.textoTiempo(controles.vista.duracion, controles.vista.duracion)
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
@@ -123,7 +125,7 @@ Item {
             nombre: controles.vista.pantallaCompleta ? "fullscreen_exit" : "fullscreen"
             tamano: 24
             color: Theme.blanco
-            function alternar() { controles.pantallaCompletaPedida(!controles.vista.pantallaCompleta) }
+            function alternar(): void { controles.pantallaCompletaPedida(!controles.vista.pantallaCompleta) }
             Accessible.ignored: false
             Accessible.role: Accessible.Button
             Accessible.name: controles.vista.pantallaCompleta ? "Salir de pantalla completa" : "Pantalla completa"

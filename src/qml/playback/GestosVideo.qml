@@ -5,15 +5,17 @@ import Velorix
 // over the left or right third jumps and a horizontal drag previews a jump.
 Item {
     id: gestos
+    // An Item, not a VideoView: that type contains this one (a cycle the engine refuses).
+    // qmllint disable type
     required property Item vista
     // The drag's target as a fraction of the duration while dragging, else -1.
     readonly property real fraccionPrevia: zonaToque.arrastrando && vista.duracion > 0
-                                           ? Reproduccion.destinoSalto(vista.posicion, zonaToque.salto, vista.duracion)
+                                           ? Playback.destinoSalto(vista.posicion, zonaToque.salto, vista.duracion)
                                              / vista.duracion
                                            : -1
     signal alternarControles()
 
-    function buscar(destinoUs) { if (vista.player) vista.player.seek(destinoUs) }
+    function buscar(destinoUs: real): void { if (gestos.vista.player) gestos.vista.player.seek(destinoUs) }
 
     MouseArea {
         id: zonaToque
@@ -38,15 +40,15 @@ Item {
             if (!arrastrando && Math.abs(dx) < 10)
                 return
             arrastrando = true
-            const propuesto = Reproduccion.saltoArrastre(dx, gestos.vista.duracion)
-            if (Reproduccion.saltoCabe(gestos.vista.posicion, propuesto, gestos.vista.duracion))
+            const propuesto = Playback.saltoArrastre(dx, gestos.vista.duracion)
+            if (Playback.saltoCabe(gestos.vista.posicion, propuesto, gestos.vista.duracion))
                 salto = propuesto
         }
         onReleased: {
             if (!arrastrando)
                 return
             arrastrando = false
-            gestos.buscar(Reproduccion.destinoSalto(gestos.vista.posicion, salto, gestos.vista.duracion))
+            gestos.buscar(Playback.destinoSalto(gestos.vista.posicion, salto, gestos.vista.duracion))
             salto = 0
         }
         onDoubleClicked: (raton) => {
@@ -72,7 +74,7 @@ Item {
             textFormat: Text.PlainText
             color: Theme.blanco
             font.pixelSize: 20
-            text: Reproduccion.textoSalto(zonaToque.salto, gestos.vista.duracion)
+            text: Playback.textoSalto(zonaToque.salto, gestos.vista.duracion)
         }
     }
 
@@ -82,10 +84,10 @@ Item {
         objectName: "panelSalto"
         property int direccion: 1
         property int segundos: 0
-        function empezar(dir) {
-            direccion = dir
-            segundos = 10
-            opacity = 1
+        function empezar(dir: int): void {
+            panelSalto.direccion = dir
+            panelSalto.segundos = 10
+            panelSalto.opacity = 1
             temporizadorSalto.restart()
         }
         x: direccion < 0 ? 0 : gestos.width * 2 / 3
@@ -128,7 +130,7 @@ Item {
             id: temporizadorSalto
             interval: 400
             onTriggered: {
-                gestos.buscar(Reproduccion.destinoSalto(gestos.vista.posicion,
+                gestos.buscar(Playback.destinoSalto(gestos.vista.posicion,
                                                         panelSalto.direccion * panelSalto.segundos,
                                                         gestos.vista.duracion))
                 panelSalto.opacity = 0

@@ -27,11 +27,11 @@ Popup {
     // So the content moves in after the page is in the window and back out before it goes.
     property bool activa: false
     onAboutToShow: {
-        activa = true
-        Reproduccion.pantallaCompleta(vista, true)
+        pagina.activa = true
+        Playback.pantallaCompleta(pagina.vista, true)
     }
-    onAboutToHide: activa = false
-    onClosed: Reproduccion.pantallaCompleta(vista, false)
+    onAboutToHide: pagina.activa = false
+    onClosed: Playback.pantallaCompleta(pagina.vista, false)
 
     Binding {
         target: pagina.ApplicationWindow.contentItem

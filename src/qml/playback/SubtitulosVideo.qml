@@ -3,7 +3,8 @@ import Velorix
 
 // Subtitles, drawn by the view: libmpv draws none.
 Item {
-    property var player: null
+    id: subtitulos
+    property MediaPlayer player: null
 
     Item {
         anchors.fill: parent
@@ -15,11 +16,11 @@ Item {
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, parent.width)
-            text: player ? Reproduccion.textoSubtitulos(player.subtituloPrimario, player.subtituloSecundario) : ""
+            text: subtitulos.player ? Playback.textoSubtitulos(subtitulos.player.subtituloPrimario, subtitulos.player.subtituloSecundario) : ""
             visible: text.length > 0
             textFormat: Text.PlainText
             color: Theme.blanco
-            font.pixelSize: Math.max(1, 32 * Reproduccion.escalaSubtitulos(parent.width + 32, parent.height + 24))
+            font.pixelSize: Math.max(1, 32 * Playback.escalaSubtitulos(parent.width + 32, parent.height + 24))
             lineHeight: 1.4
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText

@@ -9,10 +9,10 @@ import Velorix
 // this view in a screen.
 Item {
     id: vista
-    property var controller: null
+    property VideoController controller: null
     readonly property bool pantallaCompleta: paginaCompleta.activa
 
-    readonly property var player: controller ? controller.player : null
+    readonly property MediaPlayer player: vista.controller ? vista.controller.player : null
     readonly property real duracion: player ? player.duracion : 0
     // At the end of a stream libmpv's last position falls short of the duration: the end shows
     // as the duration itself.
@@ -28,8 +28,9 @@ Item {
 
     Item {
         id: contenido
-        // One surface and one set of controls: in full screen they move into the page.
-        parent: paginaCompleta.activa ? paginaCompleta.contentItem : vista
+        // One surface and one set of controls: in full screen they move into the page. (The cast
+        // changes nothing: Qt 6.4's lint knows this file's root only as an Item.)
+        parent: paginaCompleta.activa ? paginaCompleta.contentItem as Item : vista as Item
         anchors.fill: parent
         clip: true
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -8,7 +10,7 @@ import Velorix
 // play their chapter when tapped; other days are grey and inert.
 ColumnLayout {
     id: calendario
-    required property var estado
+    required property PlayerScreenState estado
     spacing: 0
 
     RowLayout {
@@ -93,7 +95,8 @@ ColumnLayout {
             // Read through tituloMes so the key follows the month even when the cell is reused.
             readonly property string clave: vacia ? "" : (calendario.estado.tituloMes, calendario.estado.claveDelDia(dia))
             readonly property string capitulo: vacia ? "" : calendario.estado.capituloDelDia(clave)
-            readonly property bool reproducido: calendario.estado.diasReproducidos.indexOf(clave) >= 0
+            // Qt 6.4's lint does not know a string list's indexOf.
+            readonly property bool reproducido: calendario.estado.diasReproducidos.indexOf(clave) >= 0 // qmllint disable type
             width: dias.cellWidth
             height: dias.cellHeight
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velorix
@@ -6,7 +8,7 @@ import Velorix
 // wide as high; names upper-cased; made only as they scroll into view.
 Item {
     id: contenido
-    required property var estado
+    required property PeruProgrammingScreenState estado
 
     GridView {
         id: grilla

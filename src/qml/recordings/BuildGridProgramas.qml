@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velorix
@@ -7,7 +9,7 @@ import Velorix
 // view.
 Item {
     id: contenido
-    required property var estado
+    required property PeruProgrammingScreenState estado
 
     Text {
         objectName: "sinProgramas"
@@ -55,7 +57,8 @@ Item {
             HoverHandler { cursorShape: Qt.PointingHandCursor }
 
             background: Rectangle { color: Theme.tarjeta }
-            contentItem: Item {
+            // Built at once, not deferred: its parts refer to each other by id.
+            contentItem: Item { // qmllint disable deferred-property-id
                 clip: true
                 Item {
                     id: zonaPoster

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -7,7 +9,7 @@ import Velorix
 // view; a tap plays the chapter with its date key.
 Item {
     id: lista
-    required property var estado
+    required property PlayerScreenState estado
 
     Text {
         objectName: "sinCapitulos"
@@ -37,7 +39,8 @@ Item {
             readonly property string texto: lista.estado.textoCapitulo(identificador)
             readonly property string clave: lista.estado.claveFecha(identificador)
             readonly property string fecha: lista.estado.textoFecha(identificador)
-            readonly property bool reproducido: lista.estado.diasReproducidos.indexOf(clave) >= 0
+            // Qt 6.4's lint does not know a string list's indexOf.
+            readonly property bool reproducido: lista.estado.diasReproducidos.indexOf(clave) >= 0 // qmllint disable type
             objectName: "resultado_" + texto
             width: filas.width
             height: contenidoFila.implicitHeight + 8 + 24
@@ -61,7 +64,8 @@ Item {
                     opacity: fila.pressed ? 0.12 : fila.hovered ? 0.06 : 0
                 }
             }
-            contentItem: Item {
+            // Built at once, not deferred: the row's height follows its content by id.
+            contentItem: Item { // qmllint disable deferred-property-id
                 RowLayout {
                     id: contenidoFila
                     x: 12 + 16

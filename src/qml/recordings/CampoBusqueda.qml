@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Velorix
 
 // The filled search field of the recordings screens: orange magnifier before the text, radius 8,

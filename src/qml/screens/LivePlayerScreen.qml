@@ -8,6 +8,8 @@ import Velorix
 // "TRANSMISIÓN EN DIRECTO" footer band.
 PaginaPantalla {
     id: pantalla
+    required property LivePlayerScreenState estado
+    estadoPantalla: pantalla.estado
     // Nothing under the video view: the picture is drawn beneath the scene.
     background: null
     conFlechaAtras: true

@@ -7,6 +7,8 @@ import Velorix
 // search field, and then the spinner, the error, the empty text or the grid, in that order.
 PaginaPantalla {
     id: pantalla
+    required property LiveTvScreenState estado
+    estadoPantalla: pantalla.estado
     objectName: "pantallaCanalesEnVivo"
     background: null
 

@@ -6,6 +6,8 @@ import Velorix
 
 PaginaPantalla {
     id: pantalla
+    required property LoginScreenState estado
+    estadoPantalla: pantalla.estado
     background: Rectangle { color: Theme.fondoLogin }
 
     Flickable {
@@ -39,7 +41,7 @@ PaginaPantalla {
                     Image {
                         id: logo
                         anchors.fill: parent
-                        source: estado.logoUrl
+                        source: pantalla.estado.logoUrl
                         fillMode: Image.PreserveAspectFit
                         sourceSize.height: 160
                         visible: status === Image.Ready
@@ -70,8 +72,8 @@ PaginaPantalla {
                     Layout.fillWidth: true
                     etiqueta: "Usuario"
                     icono: "person"
-                    text: estado.controladorUsuario
-                    onTextChanged: estado.controladorUsuario = text
+                    text: pantalla.estado.controladorUsuario
+                    onTextChanged: pantalla.estado.controladorUsuario = text
                 }
                 CampoContorneado {
                     id: clave
@@ -82,15 +84,15 @@ PaginaPantalla {
                     icono: "lock"
                     echoMode: TextInput.Password
                     passwordCharacter: "•"
-                    text: estado.controladorClave
-                    onTextChanged: estado.controladorClave = text
+                    text: pantalla.estado.controladorClave
+                    onTextChanged: pantalla.estado.controladorClave = text
                 }
                 Label {
                     objectName: "lineaError"
-                    visible: estado.mensajeError !== ""
+                    visible: pantalla.estado.mensajeError !== ""
                     Layout.topMargin: 15
                     Layout.fillWidth: true
-                    text: estado.mensajeError
+                    text: pantalla.estado.mensajeError
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -105,7 +107,7 @@ PaginaPantalla {
                     Layout.topMargin: 25
                     Layout.fillWidth: true
                     Layout.preferredHeight: 48
-                    enabled: !estado.cargando
+                    enabled: !pantalla.estado.cargando
                     text: "INICIAR SESIÓN"
                     Material.background: Theme.acento
                     topInset: 0; bottomInset: 0
@@ -114,7 +116,7 @@ PaginaPantalla {
                     contentItem: Item {
                         Text {
                             anchors.centerIn: parent
-                            visible: !estado.cargando
+                            visible: !pantalla.estado.cargando
                             text: boton.text
                             textFormat: Text.PlainText
                             color: Theme.blanco
@@ -124,8 +126,8 @@ PaginaPantalla {
                         BusyIndicator {
                             objectName: "spinnerLogin"
                             anchors.centerIn: parent
-                            visible: estado.cargando
-                            running: estado.cargando
+                            visible: pantalla.estado.cargando
+                            running: pantalla.estado.cargando
                             width: 28; height: 28
                             Material.accent: Theme.blanco
                         }
@@ -134,15 +136,15 @@ PaginaPantalla {
                         radius: 4
                         color: boton.down ? Qt.darker(Theme.acento, 1.15)
                              : boton.hovered ? Qt.lighter(Theme.acento, 1.12) : Theme.acento
-                        opacity: estado.cargando ? 0.85 : 1
+                        opacity: pantalla.estado.cargando ? 0.85 : 1
                         AnilloFoco { control: boton; radio: 4 }
                     }
-                    Accessible.name: estado.cargando ? "Iniciando sesión" : text
+                    Accessible.name: pantalla.estado.cargando ? "Iniciando sesión" : text
                     Accessible.onPressAction: if (enabled) clicked()
                     // Enter presses it too (the window's general Enter does not reach it here).
                     Keys.onReturnPressed: if (enabled) clicked()
                     Keys.onEnterPressed: if (enabled) clicked()
-                    onClicked: estado.iniciarSesion()
+                    onClicked: pantalla.estado.iniciarSesion()
                 }
             }
         }

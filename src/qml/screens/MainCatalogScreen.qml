@@ -1,12 +1,17 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Velorix
 
+// Its content is built by an asynchronous Loader, which cannot build a bound component, so the
+// components inside it reach the page's ids unbound. (Moving that content to its own file would let
+// the lint check these lookups too.)
+// qmllint disable unqualified
 // The home screen after sign-in: only a spinner while the catalog loads, then the sidebar beside
 // the header, the banner and the selected section.
 PaginaPantalla {
     id: pantalla
+    required property MainCatalogScreenState estado
+    estadoPantalla: pantalla.estado
     objectName: "pantallaCatalogo"
     background: Rectangle { color: Theme.fondoCatalogo }
 
@@ -16,16 +21,17 @@ PaginaPantalla {
     IndicadorCarga {
         objectName: "indicadorCarga"
         anchors.centerIn: parent
-        visible: estado.cargando
+        visible: pantalla.estado.cargando
     }
 
     Loader {
         objectName: "contenidoCatalogo"
         anchors.fill: parent
-        active: !estado.cargando
+        active: !pantalla.estado.cargando
         // Built over a few frames so the UI thread never stalls on it.
         asynchronous: true
         sourceComponent: Item {
+            id: marco
             BuildSidebar {
                 id: buildSidebar
                 objectName: "buildSidebar"
@@ -54,7 +60,7 @@ PaginaPantalla {
                         Layout.fillWidth: true
                         Layout.leftMargin: 20
                         Layout.rightMargin: 20
-                        nombreUsuario: estado.nombreUsuario
+                        nombreUsuario: pantalla.estado.nombreUsuario
                     }
                     BuildBannerAnuncio {
                         id: buildBannerAnuncio
@@ -76,8 +82,8 @@ PaginaPantalla {
                         Layout.rightMargin: 20
                         Layout.topMargin: 10
                         Layout.bottomMargin: 10
-                        sourceComponent: estado.vistaSeleccionada === MainCatalogScreenState.Series ? gridSeries
-                                       : estado.vistaEmbebida ? navegadorEmbebido : gridPeliculas
+                        sourceComponent: pantalla.estado.vistaSeleccionada === MainCatalogScreenState.Series ? gridSeries
+                                       : pantalla.estado.vistaEmbebida ? navegadorEmbebido : gridPeliculas
                     }
                 }
             }
@@ -87,11 +93,11 @@ PaginaPantalla {
 
             Component {
                 id: gridPeliculas
-                BuildGridContenido { estado: pantalla.estado; esSerie: false; lista: estado.peliculas; colorFondo: fondoGrilla }
+                BuildGridContenido { estado: pantalla.estado; esSerie: false; lista: pantalla.estado.peliculas; colorFondo: marco.fondoGrilla }
             }
             Component {
                 id: gridSeries
-                BuildGridContenido { estado: pantalla.estado; esSerie: true; lista: estado.series; colorFondo: fondoGrilla }
+                BuildGridContenido { estado: pantalla.estado; esSerie: true; lista: pantalla.estado.series; colorFondo: marco.fondoGrilla }
             }
             // Sections 3 and 4: the browser's own view over the state the catalog created for it.
             Component {
@@ -99,15 +105,15 @@ PaginaPantalla {
                 Loader {
                     id: vistaNavegador
                     objectName: "navegadorEmbebido"
-                    readonly property var estadoEmbebido: estado.vistaEmbebida
-                    function cargar() {
-                        if (estadoEmbebido)
-                            setSource(estadoEmbebido.vista, { estado: estadoEmbebido })
+                    readonly property ScreenState estadoEmbebido: pantalla.estado.vistaEmbebida
+                    function cargar(): void {
+                        if (vistaNavegador.estadoEmbebido)
+                            vistaNavegador.setSource(vistaNavegador.estadoEmbebido.vista, { estado: vistaNavegador.estadoEmbebido })
                         else
-                            source = ""
+                            vistaNavegador.source = ""
                     }
-                    onEstadoEmbebidoChanged: cargar()
-                    Component.onCompleted: cargar()
+                    onEstadoEmbebidoChanged: vistaNavegador.cargar()
+                    Component.onCompleted: vistaNavegador.cargar()
                 }
             }
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -7,13 +9,15 @@ import Velorix
 // star, the genre chip, "REPRODUCIR AHORA" and the synopsis. The whole body scrolls.
 PaginaPantalla {
     id: pantalla
+    required property MovieDetailScreenState estado
+    estadoPantalla: pantalla.estado
     objectName: "pantallaDetallePelicula"
     readonly property color colorFondo: Theme.fondoDetallePelicula
     readonly property real anchoVentana: Window.width > 0 ? Window.width : width
     readonly property bool lateral: anchoVentana >= 650
 
     conFlechaAtras: true
-    function volver() { pantalla.estado.volver() }
+    function volver(): void { pantalla.estado.volver() }
     background: Rectangle { color: pantalla.colorFondo }
     header: BarraDetalle {
         fondo: Theme.barraDetallePelicula

@@ -7,6 +7,8 @@ import Velorix
 // The title player: black title bar with the white title and back arrow, the video view below.
 PaginaPantalla {
     id: pantalla
+    required property MoviePlayerScreenState estado
+    estadoPantalla: pantalla.estado
     // Nothing under the video view: the picture is drawn beneath the scene.
     background: null
     conFlechaAtras: true

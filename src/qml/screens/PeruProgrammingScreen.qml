@@ -7,6 +7,8 @@ import Velorix
 // of one category with a back button and a search field.
 PaginaPantalla {
     id: pantalla
+    required property PeruProgrammingScreenState estado
+    estadoPantalla: pantalla.estado
     objectName: "pantallaProgramacionPeru"
     background: null
 
@@ -89,12 +91,13 @@ PaginaPantalla {
         }
     }
 
+    // Unbound: this page may itself be loaded asynchronously, where a bound component cannot be built.
     Component {
         id: grillaGeneros
-        BuildGridGeneros { estado: pantalla.estado }
+        BuildGridGeneros { estado: pantalla.estado } // qmllint disable unqualified
     }
     Component {
         id: grillaProgramas
-        BuildGridProgramas { estado: pantalla.estado }
+        BuildGridProgramas { estado: pantalla.estado } // qmllint disable unqualified
     }
 }

@@ -8,6 +8,8 @@ import Velorix
 // the chapter search and either the month calendar or the search results.
 PaginaPantalla {
     id: pantalla
+    required property PlayerScreenState estado
+    estadoPantalla: pantalla.estado
     objectName: "pantallaCapitulos"
     // Nothing under the video view: the picture is drawn beneath the scene.
     background: null
@@ -99,12 +101,13 @@ PaginaPantalla {
         }
     }
 
+    // Unbound: this page may itself be loaded asynchronously, where a bound component cannot be built.
     Component {
         id: calendario
-        BuildCalendarioCompleto { estado: pantalla.estado }
+        BuildCalendarioCompleto { estado: pantalla.estado } // qmllint disable unqualified
     }
     Component {
         id: resultados
-        BuildListaResultadosBusqueda { estado: pantalla.estado }
+        BuildListaResultadosBusqueda { estado: pantalla.estado } // qmllint disable unqualified
     }
 }

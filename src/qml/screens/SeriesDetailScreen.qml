@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -7,12 +9,14 @@ import Velorix
 // the star, the synopsis and the episodes of the chosen season. The whole body scrolls.
 PaginaPantalla {
     id: pantalla
+    required property SeriesDetailScreenState estado
+    estadoPantalla: pantalla.estado
     objectName: "pantallaDetalleSerie"
     readonly property real anchoVentana: Window.width > 0 ? Window.width : width
     readonly property bool lateral: anchoVentana >= 650
 
     conFlechaAtras: true
-    function volver() { pantalla.estado.volver() }
+    function volver(): void { pantalla.estado.volver() }
     background: Rectangle { color: Theme.fondo }
     header: BarraDetalle {
         fondo: Theme.fondo
@@ -71,8 +75,8 @@ PaginaPantalla {
                         flat: true
                         implicitContentWidthPolicy: ComboBox.WidestText
                         hoverEnabled: true
-                        model: pantalla.estado.listaTemporadas.map(clave => "Temporada " + pantalla.estado.textoTemporada(clave))
-                        currentIndex: pantalla.estado.listaTemporadas.indexOf(pantalla.estado.temporadaSeleccionada)
+                        model: Array.from(pantalla.estado.listaTemporadas, clave => "Temporada " + pantalla.estado.textoTemporada(clave))
+                        currentIndex: Array.from(pantalla.estado.listaTemporadas).indexOf(pantalla.estado.temporadaSeleccionada)
                         onActivated: indice => pantalla.estado._obtenerEpisodiosDeTemporada(pantalla.estado.listaTemporadas[indice])
                         Accessible.name: "Temporada"
                         Accessible.onPressAction: popup.open()
