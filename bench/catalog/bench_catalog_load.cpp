@@ -51,8 +51,8 @@ constexpr int kPeliculas = 50000;
 constexpr int kSeries = 5000;
 
 const char *kGeneros[] = {"Drama", "Comedia", "Acción", "Suspenso", "Terror", "Animación", "Documental"};
-const char *kPalabras[] = {"Sombra", "Río", "Noche", "Ciudad", "Montaña", "Silencio", "Fuego", "Camino",
-                           "Luna", "Desierto", "Mar", "Corazón", "Viento", "Puerta", "Tiempo"};
+const char *kPalabras[] = {"Sombra", "Río",      "Noche", "Ciudad",  "Montaña", "Silencio", "Fuego", "Camino",
+                           "Luna",   "Desierto", "Mar",   "Corazón", "Viento",  "Puerta",   "Tiempo"};
 
 QByteArray texto(int i, int n)
 {
@@ -71,9 +71,10 @@ QByteArray peliculas(const QString &origen)
         if (i)
             out += ',';
         out += R"({"id":)" + QByteArray::number(i) + R"(,"titulo":"El )" + texto(i, 2) + " " + QByteArray::number(i)
-             + R"(","poster":")" + origen.toUtf8() + "/posters/" + QByteArray::number(i % 40) + R"(.png","genero_principal":")"
-             + kGeneros[i % 7] + R"(","anio":)" + QByteArray::number(1980 + i % 45) + R"(,"descripcion":")" + texto(i, 40)
-             + R"(.","stream":"https://cdn.velorix.example/vod/)" + QByteArray::number(i) + R"(/index.m3u8"})";
+            + R"(","poster":")" + origen.toUtf8() + "/posters/" + QByteArray::number(i % 40)
+            + R"(.png","genero_principal":")" + kGeneros[i % 7] + R"(","anio":)" + QByteArray::number(1980 + i % 45)
+            + R"(,"descripcion":")" + texto(i, 40) + R"(.","stream":"https://cdn.velorix.example/vod/)"
+            + QByteArray::number(i) + R"(/index.m3u8"})";
     }
     return out + ']';
 }
@@ -85,14 +86,15 @@ QByteArray series(const QString &origen)
         if (i)
             out += ',';
         out += R"({"id":"s)" + QByteArray::number(i) + R"(","nombre":"Los )" + texto(i, 2) + " " + QByteArray::number(i)
-             + R"(","poster":")" + origen.toUtf8() + "/posters/" + QByteArray::number(i % 40) + R"(.png","descripcion":")"
-             + texto(i, 30) + R"(.","temporadas":{)";
+            + R"(","poster":")" + origen.toUtf8() + "/posters/" + QByteArray::number(i % 40)
+            + R"(.png","descripcion":")" + texto(i, 30) + R"(.","temporadas":{)";
         for (int t = 1; t <= 2; ++t) {
             out += (t > 1 ? "," : "") + QByteArray("\"") + QByteArray::number(t) + "\":[";
             for (int e = 1; e <= 8; ++e)
                 out += (e > 1 ? "," : "") + QByteArray(R"({"episodio":)") + QByteArray::number(e)
-                     + R"(,"titulo":"Capítulo )" + QByteArray::number(e) + R"(","stream":"https://cdn.velorix.example/s/)"
-                     + QByteArray::number(i) + "/" + QByteArray::number(t) + "/" + QByteArray::number(e) + R"(.m3u8"})";
+                    + R"(,"titulo":"Capítulo )" + QByteArray::number(e)
+                    + R"(","stream":"https://cdn.velorix.example/s/)" + QByteArray::number(i) + "/"
+                    + QByteArray::number(t) + "/" + QByteArray::number(e) + R"(.m3u8"})";
             out += ']';
         }
         out += "}}";
@@ -216,7 +218,8 @@ double pisoDeLaMaquina(const QString &origen)
     }
     std::sort(std::begin(veces), std::end(veces));
     std::printf("  floor: raw curl fetch + simdjson parse of the three documents: %8.1f ms (%zu records; median of "
-                "%.1f, %.1f, %.1f)\n", veces[1], registros, veces[0], veces[1], veces[2]);
+                "%.1f, %.1f, %.1f)\n",
+                veces[1], registros, veces[0], veces[1], veces[2]);
     return veces[1];
 }
 
@@ -245,7 +248,8 @@ QCoro::Task<> compararClientes(const QString &origen)
         }
     }
     std::printf("  fetch only, three documents (best of 3): http helper (libcurl, worker thread) %.1f ms, "
-                "Qt network access manager %.1f ms, raw curl %.1f ms\n", ayudante, nam, curl);
+                "Qt network access manager %.1f ms, raw curl %.1f ms\n",
+                ayudante, nam, curl);
 }
 
 // One turn of the event loop, so objects released with deleteLater (QCoro's future watchers, which
@@ -293,7 +297,8 @@ QCoro::Task<double> cargarListaGrande(const QUrl &url, const char *como, double 
     const double ms = reloj.nsecsElapsed() / 1e6;
     const double pico = megabytes("VmHWM:") - antes;
     std::printf("  app, %s (descargar + lista): %zu records in %.1f ms; peak memory %.1f MB above the %.1f MB "
-                "before (%.2fx the body)\n", como, lista ? lista->size() : 0, ms, pico, antes, pico / mb);
+                "before (%.2fx the body)\n",
+                como, lista ? lista->size() : 0, ms, pico, antes, pico / mb);
     co_return ms;
 }
 
@@ -316,8 +321,9 @@ QCoro::Task<int> correr(QGuiApplication &app)
         const QByteArray docPeliculas = peliculas(origen), docSeries = series(origen);
         escribir(QStringLiteral("pelisapp.json"), docPeliculas);
         escribir(QStringLiteral("series.json"), docSeries);
-        escribir(QStringLiteral("config.php"),
-                 R"({"dominio_iptv_actual": "https://edge.velorix.example", "banner": {"titulo": "Final", "subtitulo": "En vivo", "url": ""}})");
+        escribir(
+            QStringLiteral("config.php"),
+            R"({"dominio_iptv_actual": "https://edge.velorix.example", "banner": {"titulo": "Final", "subtitulo": "En vivo", "url": ""}})");
         const QByteArray png = posterPng();
         for (int i = 0; i < 40; ++i)
             escribir(QStringLiteral("posters/%1.png").arg(i), png);
@@ -376,8 +382,9 @@ QCoro::Task<int> correr(QGuiApplication &app)
         std::printf("  memory after the catalog load: VmRSS %.1f MB, VmHWM %.1f MB\n", megabytes("VmRSS:"),
                     megabytes("VmHWM:"));
         const double picoCatalogo = megabytes("VmHWM:") - rssAntes;
-        std::printf("  peak memory during the catalog load: %.1f MB above the %.1f MB before (documents %.1f MB: %.2fx)\n",
-                    picoCatalogo, rssAntes, tamanoCatalogo / 1048576.0, picoCatalogo / (tamanoCatalogo / 1048576.0));
+        std::printf(
+            "  peak memory during the catalog load: %.1f MB above the %.1f MB before (documents %.1f MB: %.2fx)\n",
+            picoCatalogo, rssAntes, tamanoCatalogo / 1048576.0, picoCatalogo / (tamanoCatalogo / 1048576.0));
         pelada = co_await cargaPelada(origen);
         std::printf("  ratio catalog / bare: %.2fx\n", catalogo / pelada);
         const double piso = pisoDeLaMaquina(origen);
@@ -401,15 +408,16 @@ QCoro::Task<int> correr(QGuiApplication &app)
             std::printf("scroll top to bottom: %.0f px in %d frames (%.0f px each), %.1f ms, %.2f ms per frame, "
                         "longest timer gap %.1f ms\n",
                         alto, cuadros, paso, ms, ms / cuadros, vigia.parar());
-            std::printf("  memory after scrolling: VmRSS %.1f MB, VmHWM %.1f MB\n", megabytes("VmRSS:"), megabytes("VmHWM:"));
+            std::printf("  memory after scrolling: VmRSS %.1f MB, VmHWM %.1f MB\n", megabytes("VmRSS:"),
+                        megabytes("VmHWM:"));
         }
         navigator.goBack();
         for (int i = 0; i < 5; ++i)
             co_await SiguienteCuadro{window};
     }
     std::sort(razones.begin(), razones.end());
-    std::printf("ratio catalog / floor: %.2fx (median of %d rounds; from %.2fx to %.2fx)\n", razones[razones.size() / 2],
-                kRondas, razones.front(), razones.back());
+    std::printf("ratio catalog / floor: %.2fx (median of %d rounds; from %.2fx to %.2fx)\n",
+                razones[razones.size() / 2], kRondas, razones.front(), razones.back());
     {
         // The 200 MB list through the app's path, in both encodings, then through the floor.
         const double mb = tamanoLista / 1048576.0;
@@ -430,7 +438,8 @@ QCoro::Task<int> correr(QGuiApplication &app)
             msPiso = std::min(msPiso, ms);
             const double pico = megabytes("VmHWM:") - antes;
             std::printf("  floor, UTF-8 JSON (raw curl + simdjson parse): %zu records in %.1f ms; peak memory %.1f MB "
-                        "(%.2fx the body)\n", registros, ms, pico, pico / mb);
+                        "(%.2fx the body)\n",
+                        registros, ms, pico, pico / mb);
         }
         std::printf("  ratio list / floor (best of 2 each): UTF-8 %.2fx, Latin-1 %.2fx\n", msJson / msPiso,
                     msLatin1 / msPiso);

@@ -18,13 +18,14 @@ QByteArray rawCurl(const QByteArray &url)
     CURL *h = curl_easy_init();
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, +[](char *data, size_t size, size_t n, void *user) {
-        auto *out = static_cast<QByteArray *>(user);
-        if (out->capacity() < out->size() + qsizetype(size * n + simdjson::SIMDJSON_PADDING))
-            out->reserve((out->size() + qsizetype(size * n)) * 2 + qsizetype(simdjson::SIMDJSON_PADDING));
-        out->append(data, qsizetype(size * n));
-        return size * n;
-    });
+    curl_easy_setopt(
+        h, CURLOPT_WRITEFUNCTION, +[](char *data, size_t size, size_t n, void *user) {
+            auto *out = static_cast<QByteArray *>(user);
+            if (out->capacity() < out->size() + qsizetype(size * n + simdjson::SIMDJSON_PADDING))
+                out->reserve((out->size() + qsizetype(size * n)) * 2 + qsizetype(simdjson::SIMDJSON_PADDING));
+            out->append(data, qsizetype(size * n));
+            return size * n;
+        });
     curl_easy_perform(h);
     curl_easy_cleanup(h);
     return body;

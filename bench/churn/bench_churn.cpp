@@ -52,9 +52,13 @@ long rssKb()
 bool pulsar(const QString &nombre, int veces = 1, const char *propiedad = nullptr)
 {
     const auto hallar = [&] {
-        return quickitems::find(ventana->contentItem(), [&](QQuickItem *item) {
-            return item->width() > 0 && (propiedad ? item->property(propiedad).toString() : item->objectName()) == nombre;
-        }, quickitems::Among::Shown);
+        return quickitems::find(
+            ventana->contentItem(),
+            [&](QQuickItem *item) {
+                return item->width() > 0
+                    && (propiedad ? item->property(propiedad).toString() : item->objectName()) == nombre;
+            },
+            quickitems::Among::Shown);
     };
     if (quickitems::click(ventana, hallar, veces))
         return true;
@@ -189,7 +193,8 @@ int main(int argc, char *argv[])
             break;
         case 2:
             catalogo->seleccionarVista(MainCatalogScreenState::ProgramacionPeru);
-            bien = pulsar(QStringLiteral("genero_Novelas")) && ciclo<PlayerScreenState>(catalogo, abrirCapitulo, rapido);
+            bien = pulsar(QStringLiteral("genero_Novelas"))
+                && ciclo<PlayerScreenState>(catalogo, abrirCapitulo, rapido);
             break;
         }
         if (!bien) {
@@ -213,8 +218,7 @@ int main(int argc, char *argv[])
     const long rssFinal = rssKb();
     std::printf("cycles %d of %d in %.1f s; handles alive at the end %d; rss settled %+.1f MB over the level after "
                 "the first three cycles\n",
-                hechos, total, reloj.elapsed() / 1000.0, MediaPlayer::liveHandles(),
-                (rssFinal - rssInicial) / 1024.0);
+                hechos, total, reloj.elapsed() / 1000.0, MediaPlayer::liveHandles(), (rssFinal - rssInicial) / 1024.0);
     malloc_trim(0);
     informe("after malloc_trim(0)", hechos);
     nav.goBack();

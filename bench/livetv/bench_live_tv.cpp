@@ -43,8 +43,8 @@ constexpr int kCanales = 10000;
 constexpr int kRondas = 3;
 
 const char *kPrefijos[] = {"Canal", "TV", "Tele", "Radio", "Señal", "Cine", "Música", "Noticias"};
-const char *kPalabras[] = {"Andino", "Pacífico", "Sol", "Inca", "Clásico", "Kids", "Criolla", "Sabores",
-                           "Hoy", "Sur", "Plus", "Amazonía", "Perú", "Peru", "Norte", "Ñandú", "Total", "Vida"};
+const char *kPalabras[] = {"Andino", "Pacífico", "Sol",      "Inca", "Clásico", "Kids",  "Criolla", "Sabores", "Hoy",
+                           "Sur",    "Plus",     "Amazonía", "Perú", "Peru",    "Norte", "Ñandú",   "Total",   "Vida"};
 const char *kSufijos[] = {"", " tv", " TV", " Tv", " HD", "", " 24", " Internacional"};
 
 QByteArray canales(const QString &origen)
@@ -56,8 +56,8 @@ QByteArray canales(const QString &origen)
         if (i)
             out += ',';
         out += R"({"nombre":")" + QByteArray(kPrefijos[i % 8]) + " " + kPalabras[(i * 7) % 18] + kSufijos[(i / 3) % 8]
-             + " " + QByteArray::number(i) + R"(","logo":")" + origen.toUtf8() + "/logos/" + QByteArray::number(i % 40)
-             + R"(.png","url":"https://cdn.velorix.example/live/)" + QByteArray::number(i) + R"(/index.m3u8"})";
+            + " " + QByteArray::number(i) + R"(","logo":")" + origen.toUtf8() + "/logos/" + QByteArray::number(i % 40)
+            + R"(.png","url":"https://cdn.velorix.example/live/)" + QByteArray::number(i) + R"(/index.m3u8"})";
     }
     return out + ']';
 }
@@ -151,7 +151,8 @@ QCoro::Task<int> correr()
             if (!hastaDatos && !canalesTv->cargando())
                 hastaDatos = reloj.nsecsElapsed() / 1e6;
             QQuickItem *grilla = buscar(window->contentItem(), "grillaCanales");
-            auto *contenido = grilla && grilla->isVisible() ? grilla->property("contentItem").value<QQuickItem *>() : nullptr;
+            auto *contenido = grilla && grilla->isVisible() ? grilla->property("contentItem").value<QQuickItem *>()
+                                                            : nullptr;
             if (contenido && !contenido->childItems().isEmpty())
                 break;
         }
@@ -215,7 +216,8 @@ QCoro::Task<int> correr()
         vacios.push_back(reloj.nsecsElapsed() / 1e6);
     }
     std::sort(vacios.begin(), vacios.end());
-    std::printf("a frame with nothing changed: median %.2f ms, worst %.2f ms\n", vacios[vacios.size() / 2], vacios.back());
+    std::printf("a frame with nothing changed: median %.2f ms, worst %.2f ms\n", vacios[vacios.size() / 2],
+                vacios.back());
 
     // The script runs several times; each key's median tames a machine shared with other work.
     constexpr int kPasadas = 5;
@@ -241,7 +243,8 @@ QCoro::Task<int> correr()
     double peorMediana = 0, peor = 0, peorFiltro = 0;
     QString peorBusqueda;
     std::printf("keystrokes, %d passes (search after the key, rows shown, key to next frame: median and worst, "
-                "of which filtering: median):\n", kPasadas);
+                "of which filtering: median):\n",
+                kPasadas);
     for (std::size_t k = 0; k < guion.size(); ++k) {
         const double m = mediana(cuadro[k]);
         const double w = *std::max_element(cuadro[k].begin(), cuadro[k].end());
@@ -254,9 +257,10 @@ QCoro::Task<int> correr()
         peor = std::max(peor, w);
         peorFiltro = std::max(peorFiltro, mediana(filtro[k]));
     }
-    std::printf("keystroke to next frame: worst median %.2f ms (after \"%s\"), worst single %.2f ms over %zu keys x %d; "
-                "worst median filter %.2f ms\n",
-                peorMediana, qPrintable(peorBusqueda), peor, guion.size(), kPasadas, peorFiltro);
+    std::printf(
+        "keystroke to next frame: worst median %.2f ms (after \"%s\"), worst single %.2f ms over %zu keys x %d; "
+        "worst median filter %.2f ms\n",
+        peorMediana, qPrintable(peorBusqueda), peor, guion.size(), kPasadas, peorFiltro);
 
     servidor.terminate();
     servidor.waitForFinished(3000);

@@ -53,7 +53,8 @@ namespace {
 
 qint64 ahoraNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // ---- child: the app's title player ----------------------------------------------------------
@@ -83,13 +84,16 @@ int ejecutarApp(int argc, char *argv[], const QString &url)
     QList<double> tiempos;
     qint64 inicioCuadro = 0;
     int cuadrosVentana = 0;
-    QObject::connect(ventana, &QQuickWindow::beforeSynchronizing, ventana, [&] { inicioCuadro = ahoraNs(); },
-                     Qt::DirectConnection);
-    QObject::connect(ventana, &QQuickWindow::frameSwapped, ventana, [&] {
-        std::lock_guard lock(mutex);
-        tiempos << double(ahoraNs() - inicioCuadro) / 1e6;
-        ++cuadrosVentana;
-    }, Qt::DirectConnection);
+    QObject::connect(
+        ventana, &QQuickWindow::beforeSynchronizing, ventana, [&] { inicioCuadro = ahoraNs(); }, Qt::DirectConnection);
+    QObject::connect(
+        ventana, &QQuickWindow::frameSwapped, ventana,
+        [&] {
+            std::lock_guard lock(mutex);
+            tiempos << double(ahoraNs() - inicioCuadro) / 1e6;
+            ++cuadrosVentana;
+        },
+        Qt::DirectConnection);
     auto cuadroVideo = [player] {
         int64_t n = 0;
         mpvlib::api().mpv_get_property(player->handle()->handle(), "estimated-frame-number", MPV_FORMAT_INT64, &n);
@@ -149,7 +153,8 @@ int ejecutarAppEnVivo(int argc, char *argv[], const QString &url)
     QObject::connect(&informe, &QTimer::timeout, [player] {
         mpv_node nodo{};
         int64_t total = -1, adelante = -1;
-        if (mpvlib::api().mpv_get_property(player->handle()->handle(), "demuxer-cache-state", MPV_FORMAT_NODE, &nodo) >= 0) {
+        if (mpvlib::api().mpv_get_property(player->handle()->handle(), "demuxer-cache-state", MPV_FORMAT_NODE, &nodo)
+            >= 0) {
             total = nodoEntero(nodo, "total-bytes");
             adelante = nodoEntero(nodo, "fw-bytes");
             mpvlib::api().mpv_free_node_contents(&nodo);
@@ -235,8 +240,10 @@ double figuraApp(const QByteArray &salida)
 // loading the file (right after its loadfile), then "... first video frame after restart shown".
 double figuraMpv(const QByteArray &salida)
 {
-    static const QRegularExpression inicio(QStringLiteral("\\[\\s*([0-9.]+)\\] \\[cplayer\\] Running hook: \\S*on_load"));
-    static const QRegularExpression cuadro(QStringLiteral("\\[\\s*([0-9.]+)\\][^\\n]*first video frame after restart shown"));
+    static const QRegularExpression inicio(
+        QStringLiteral("\\[\\s*([0-9.]+)\\] \\[cplayer\\] Running hook: \\S*on_load"));
+    static const QRegularExpression cuadro(
+        QStringLiteral("\\[\\s*([0-9.]+)\\][^\\n]*first video frame after restart shown"));
     const QString texto = QString::fromUtf8(salida);
     const auto a = inicio.match(texto);
     const auto b = cuadro.match(texto);
@@ -315,7 +322,10 @@ double pendiente(const QList<std::pair<double, double>> &puntos)
         return 0;
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (const auto &[x, y] : puntos) {
-        sx += x; sy += y; sxx += x * x; sxy += x * y;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
     }
     const double d = n * sxx - sx * sx;
     return d > 0 ? (n * sxy - sx * sy) / d : 0;
@@ -336,23 +346,24 @@ int medirMemoriaEnVivo(const QStringList &args, QTextStream &out)
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("media/hls"));
     out << "generating a 30 s " << tamano << " " << kbps << "bit/s HLS clip for the live channel..." << Qt::endl;
-    const int rc = QProcess::execute(QStringLiteral("ffmpeg"), {
-        "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
-        "-f", "lavfi", "-i", QStringLiteral("testsrc2=size=%1:rate=10:duration=30").arg(tamano),
-        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=30",
-        // Constant bitrate (x264 pads with filler): the cache fills at the stream's rate, not the picture's.
-        "-c:v", "libx264", "-preset", "ultrafast", "-b:v", kbps, "-minrate", kbps, "-maxrate", kbps, "-bufsize", kbps,
-        "-x264-params", "nal-hrd=cbr", "-pix_fmt", "yuv420p",
-        "-g", "10", "-keyint_min", "10", "-sc_threshold", "0", "-c:a", "aac", "-b:a", "32k",
-        "-f", "hls", "-hls_time", "2", "-hls_playlist_type", "vod",
-        "-hls_segment_filename", dir.filePath("media/hls/seg%03d.ts"), dir.filePath("media/hls/index.m3u8")});
+    const int rc = QProcess::execute(
+        QStringLiteral("ffmpeg"),
+        {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+         QStringLiteral("testsrc2=size=%1:rate=10:duration=30").arg(tamano), "-f", "lavfi", "-i",
+         "sine=frequency=440:sample_rate=22050:duration=30",
+         // Constant bitrate (x264 pads with filler): the cache fills at the stream's rate, not the picture's.
+         "-c:v", "libx264", "-preset", "ultrafast", "-b:v", kbps, "-minrate", kbps, "-maxrate", kbps, "-bufsize", kbps,
+         "-x264-params", "nal-hrd=cbr", "-pix_fmt", "yuv420p", "-g", "10", "-keyint_min", "10", "-sc_threshold", "0",
+         "-c:a", "aac", "-b:a", "32k", "-f", "hls", "-hls_time", "2", "-hls_playlist_type", "vod",
+         "-hls_segment_filename", dir.filePath("media/hls/seg%03d.ts"), dir.filePath("media/hls/index.m3u8")});
     if (rc != 0) {
         out << "ffmpeg failed" << Qt::endl;
         return 1;
     }
     QProcess servidor;
-    servidor.start(QStringLiteral("python3"), {QStringLiteral(VELORIX_SOURCE_DIR "/demo/server.py"), "--port", "0",
-                                                "--data", dir.path(), "--recordings-port", "-1", "--exit-with-stdin"});
+    servidor.start(QStringLiteral("python3"),
+                   {QStringLiteral(VELORIX_SOURCE_DIR "/demo/server.py"), "--port", "0", "--data", dir.path(),
+                    "--recordings-port", "-1", "--exit-with-stdin"});
     // A busy machine can take a while to start Python.
     QByteArray listo;
     QElapsedTimer arranque;
@@ -376,9 +387,9 @@ int medirMemoriaEnVivo(const QStringList &args, QTextStream &out)
     QProcess mpv;
     mpv.setStandardOutputFile(QProcess::nullDevice());
     mpv.setStandardErrorFile(QProcess::nullDevice());
-    const QStringList argsMpv = QStringList{"--no-config", "--vo=gpu", "--gpu-context=x11egl", "--gpu-sw", "--hwdec=auto",
-                                            "--ao=null", "--geometry=640x360", "--keep-open=yes"}
-                                + opcionesCacheMpv() + QStringList{url};
+    const QStringList argsMpv = QStringList{"--no-config",  "--vo=gpu",  "--gpu-context=x11egl", "--gpu-sw",
+                                            "--hwdec=auto", "--ao=null", "--geometry=640x360",   "--keep-open=yes"}
+        + opcionesCacheMpv() + QStringList{url};
     out << "mpv " << argsMpv.join(QLatin1Char(' ')) << Qt::endl;
     mpv.start(QStringLiteral("mpv"), argsMpv);
     if (!app.waitForStarted(5000) || !mpv.waitForStarted(5000)) {
@@ -387,7 +398,9 @@ int medirMemoriaEnVivo(const QStringList &args, QTextStream &out)
     }
 
     out << QStringLiteral("%1 min, resident memory every %2 s (MiB); app cache = demuxer bytes held / ahead")
-               .arg(minutos).arg(cada) << Qt::endl;
+               .arg(minutos)
+               .arg(cada)
+        << Qt::endl;
     QList<std::pair<double, double>> puntosApp, puntosMpv;
     static const QRegularExpression cache(QStringLiteral("CACHE (-?\\d+) (-?\\d+)"));
     QString ultimaCache = QStringLiteral("-");
@@ -399,7 +412,8 @@ int medirMemoriaEnVivo(const QStringList &args, QTextStream &out)
         auto it = cache.globalMatch(QString::fromUtf8(app.readAll()));
         while (it.hasNext()) {
             const auto c = it.next();
-            ultimaCache = QStringLiteral("%1 / %2").arg(c.captured(1).toLongLong() / 1048576.0, 0, 'f', 1)
+            ultimaCache = QStringLiteral("%1 / %2")
+                              .arg(c.captured(1).toLongLong() / 1048576.0, 0, 'f', 1)
                               .arg(c.captured(2).toLongLong() / 1048576.0, 0, 'f', 1);
         }
         if (app.state() == QProcess::NotRunning || mpv.state() == QProcess::NotRunning) {
@@ -414,14 +428,19 @@ int medirMemoriaEnVivo(const QStringList &args, QTextStream &out)
         puntosApp.append(std::make_pair(minuto, rssApp));
         puntosMpv.append(std::make_pair(minuto, rssMpv));
         out << QStringLiteral("%1 min: app %2 MiB (cache %3), mpv %4 MiB")
-                   .arg(minuto, 5, 'f', 1).arg(rssApp, 0, 'f', 1).arg(ultimaCache).arg(rssMpv, 0, 'f', 1) << Qt::endl;
+                   .arg(minuto, 5, 'f', 1)
+                   .arg(rssApp, 0, 'f', 1)
+                   .arg(ultimaCache)
+                   .arg(rssMpv, 0, 'f', 1)
+            << Qt::endl;
     }
 
     // The first minutes fill the cache; the level is read from the second half of the run.
     auto segundaMitad = [](const QList<std::pair<double, double>> &v) { return v.mid(v.size() / 2); };
     auto maximo = [](const QList<std::pair<double, double>> &v) {
         double r = 0;
-        for (const auto &p : v) r = std::max(r, p.second);
+        for (const auto &p : v)
+            r = std::max(r, p.second);
         return r;
     };
     out << Qt::endl << "== results ==" << Qt::endl;
@@ -429,13 +448,17 @@ int medirMemoriaEnVivo(const QStringList &args, QTextStream &out)
         out << QStringLiteral("app: %1 MiB at %2 min, %3 MiB at the end, highest %4 MiB; second half %5 MiB/min")
                    .arg(puntosApp.value(std::min<qsizetype>(5, puntosApp.size() - 1)).second, 0, 'f', 1)
                    .arg(puntosApp.value(std::min<qsizetype>(5, puntosApp.size() - 1)).first, 0, 'f', 1)
-                   .arg(puntosApp.last().second, 0, 'f', 1).arg(maximo(puntosApp), 0, 'f', 1)
-                   .arg(pendiente(segundaMitad(puntosApp)), 0, 'f', 3) << Qt::endl;
+                   .arg(puntosApp.last().second, 0, 'f', 1)
+                   .arg(maximo(puntosApp), 0, 'f', 1)
+                   .arg(pendiente(segundaMitad(puntosApp)), 0, 'f', 3)
+            << Qt::endl;
         out << QStringLiteral("mpv: %1 MiB at %2 min, %3 MiB at the end, highest %4 MiB; second half %5 MiB/min")
                    .arg(puntosMpv.value(std::min<qsizetype>(5, puntosMpv.size() - 1)).second, 0, 'f', 1)
                    .arg(puntosMpv.value(std::min<qsizetype>(5, puntosMpv.size() - 1)).first, 0, 'f', 1)
-                   .arg(puntosMpv.last().second, 0, 'f', 1).arg(maximo(puntosMpv), 0, 'f', 1)
-                   .arg(pendiente(segundaMitad(puntosMpv)), 0, 'f', 3) << Qt::endl;
+                   .arg(puntosMpv.last().second, 0, 'f', 1)
+                   .arg(maximo(puntosMpv), 0, 'f', 1)
+                   .arg(pendiente(segundaMitad(puntosMpv)), 0, 'f', 3)
+            << Qt::endl;
     }
     for (QProcess *p : {&app, &mpv}) {
         p->terminate();
@@ -477,14 +500,47 @@ int main(int argc, char *argv[])
     QProcess servidor;
     if (url.isEmpty()) {
         out << "generating a 60 s 1280x720 HLS stream..." << Qt::endl;
-        const int rc = QProcess::execute(QStringLiteral("ffmpeg"), {
-            "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
-            "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=60",
-            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=60",
-            "-c:v", "libx264", "-preset", "veryfast", "-crf", "28", "-pix_fmt", "yuv420p",
-            "-g", "25", "-keyint_min", "25", "-sc_threshold", "0", "-c:a", "aac", "-b:a", "64k",
-            "-f", "hls", "-hls_time", "2", "-hls_playlist_type", "vod",
-            "-hls_segment_filename", dir.filePath("seg%03d.ts"), dir.filePath("index.m3u8")});
+        const int rc = QProcess::execute(QStringLiteral("ffmpeg"),
+                                         {"-nostdin",
+                                          "-hide_banner",
+                                          "-loglevel",
+                                          "error",
+                                          "-y",
+                                          "-f",
+                                          "lavfi",
+                                          "-i",
+                                          "testsrc2=size=1280x720:rate=25:duration=60",
+                                          "-f",
+                                          "lavfi",
+                                          "-i",
+                                          "sine=frequency=440:sample_rate=44100:duration=60",
+                                          "-c:v",
+                                          "libx264",
+                                          "-preset",
+                                          "veryfast",
+                                          "-crf",
+                                          "28",
+                                          "-pix_fmt",
+                                          "yuv420p",
+                                          "-g",
+                                          "25",
+                                          "-keyint_min",
+                                          "25",
+                                          "-sc_threshold",
+                                          "0",
+                                          "-c:a",
+                                          "aac",
+                                          "-b:a",
+                                          "64k",
+                                          "-f",
+                                          "hls",
+                                          "-hls_time",
+                                          "2",
+                                          "-hls_playlist_type",
+                                          "vod",
+                                          "-hls_segment_filename",
+                                          dir.filePath("seg%03d.ts"),
+                                          dir.filePath("index.m3u8")});
         if (rc != 0) {
             out << "ffmpeg failed" << Qt::endl;
             return 1;
@@ -505,8 +561,9 @@ int main(int argc, char *argv[])
     // --app-program runs another build's child (an earlier version of the app) beside mpv.
     const QString yo = opcion("--app-program", QCoreApplication::applicationFilePath());
     const QStringList argsApp{QStringLiteral("--app"), url};
-    QStringList argsMpv{"--no-config", "--msg-time", "-v", "--vo=gpu", "--gpu-context=x11egl", "--gpu-sw",
-                        "--hwdec=auto", "--ao=null", "--geometry=1280x720", "--keep-open=yes"};
+    QStringList argsMpv{"--no-config",          "--msg-time",     "-v",           "--vo=gpu",
+                        "--gpu-context=x11egl", "--gpu-sw",       "--hwdec=auto", "--ao=null",
+                        "--geometry=1280x720",  "--keep-open=yes"};
     argsMpv << opcionesCacheMpv() << url;
     out << "mpv " << argsMpv.join(QLatin1Char(' ')) << Qt::endl;
 
@@ -514,43 +571,72 @@ int main(int argc, char *argv[])
     for (int r = 0; r < rondas; ++r) {
         const Corrida a = correr(yo, argsApp, true, 0);
         const Corrida m = correr(QStringLiteral("mpv"), argsMpv, false, 0);
-        out << QStringLiteral("round %1: first frame app %2 ms, mpv %3 ms").arg(r + 1).arg(a.primerCuadroMs, 0, 'f', 1).arg(m.primerCuadroMs, 0, 'f', 1) << Qt::endl;
-        if (a.primerCuadroMs >= 0) app1 << a.primerCuadroMs;
-        if (m.primerCuadroMs >= 0) mpv1 << m.primerCuadroMs;
+        out << QStringLiteral("round %1: first frame app %2 ms, mpv %3 ms")
+                   .arg(r + 1)
+                   .arg(a.primerCuadroMs, 0, 'f', 1)
+                   .arg(m.primerCuadroMs, 0, 'f', 1)
+            << Qt::endl;
+        if (a.primerCuadroMs >= 0)
+            app1 << a.primerCuadroMs;
+        if (m.primerCuadroMs >= 0)
+            mpv1 << m.primerCuadroMs;
     }
     // CPU time (user + sys) rather than wall time: other work on the machine shifts both alike.
     // Interleaved rounds; the figures of the round with the median ratio are reported.
-    out << Qt::endl << QStringLiteral("%1 s of playback each, %2 interleaved rounds (CPU time and peak RSS)...")
-                           .arg(segundos).arg(rondasCpu) << Qt::endl;
+    out << Qt::endl
+        << QStringLiteral("%1 s of playback each, %2 interleaved rounds (CPU time and peak RSS)...")
+               .arg(segundos)
+               .arg(rondasCpu)
+        << Qt::endl;
     QList<std::pair<Corrida, Corrida>> pares;
     for (int r = 0; r < rondasCpu; ++r) {
         pares.append({correr(yo, argsApp, true, segundos), correr(QStringLiteral("mpv"), argsMpv, false, segundos)});
         const auto &[ra, rm] = pares.last();
         out << QStringLiteral("cpu round %1: app %2 s, mpv %3 s; peak app %4 MiB, mpv %5 MiB")
-                   .arg(r + 1).arg(ra.muestra.cpuS, 0, 'f', 2).arg(rm.muestra.cpuS, 0, 'f', 2)
-                   .arg(ra.muestra.picoKb / 1024.0, 0, 'f', 1).arg(rm.muestra.picoKb / 1024.0, 0, 'f', 1) << Qt::endl;
+                   .arg(r + 1)
+                   .arg(ra.muestra.cpuS, 0, 'f', 2)
+                   .arg(rm.muestra.cpuS, 0, 'f', 2)
+                   .arg(ra.muestra.picoKb / 1024.0, 0, 'f', 1)
+                   .arg(rm.muestra.picoKb / 1024.0, 0, 'f', 1)
+            << Qt::endl;
     }
     std::sort(pares.begin(), pares.end(), [](const auto &x, const auto &y) {
         return x.first.muestra.cpuS / std::max(0.01, x.second.muestra.cpuS)
-               < y.first.muestra.cpuS / std::max(0.01, y.second.muestra.cpuS);
+            < y.first.muestra.cpuS / std::max(0.01, y.second.muestra.cpuS);
     });
     const Corrida a = pares[pares.size() / 2].first;
     const Corrida m = pares[pares.size() / 2].second;
 
     const double ma = mediana(app1), mm = mediana(mpv1);
     out << Qt::endl << "== results ==" << Qt::endl;
-    out << QStringLiteral("first frame after loadfile, median of %1/%2 rounds: app %3 ms, mpv %4 ms, ratio %5 (aim <= 1.1)")
-               .arg(app1.size()).arg(mpv1.size()).arg(ma, 0, 'f', 1).arg(mm, 0, 'f', 1).arg(mm > 0 ? ma / mm : 0, 0, 'f', 2) << Qt::endl;
+    out << QStringLiteral(
+               "first frame after loadfile, median of %1/%2 rounds: app %3 ms, mpv %4 ms, ratio %5 (aim <= 1.1)")
+               .arg(app1.size())
+               .arg(mpv1.size())
+               .arg(ma, 0, 'f', 1)
+               .arg(mm, 0, 'f', 1)
+               .arg(mm > 0 ? ma / mm : 0, 0, 'f', 2)
+        << Qt::endl;
     out << QStringLiteral("CPU over %1 s: app %2 s (%3 %), mpv %4 s (%5 %), ratio %6 (aim <= 1.2)")
-               .arg(segundos).arg(a.muestra.cpuS, 0, 'f', 2).arg(100 * a.muestra.cpuS / segundos, 0, 'f', 1)
-               .arg(m.muestra.cpuS, 0, 'f', 2).arg(100 * m.muestra.cpuS / segundos, 0, 'f', 1)
-               .arg(m.muestra.cpuS > 0 ? a.muestra.cpuS / m.muestra.cpuS : 0, 0, 'f', 2) << Qt::endl;
+               .arg(segundos)
+               .arg(a.muestra.cpuS, 0, 'f', 2)
+               .arg(100 * a.muestra.cpuS / segundos, 0, 'f', 1)
+               .arg(m.muestra.cpuS, 0, 'f', 2)
+               .arg(100 * m.muestra.cpuS / segundos, 0, 'f', 1)
+               .arg(m.muestra.cpuS > 0 ? a.muestra.cpuS / m.muestra.cpuS : 0, 0, 'f', 2)
+        << Qt::endl;
     out << QStringLiteral("peak memory: app %1 MiB, mpv %2 MiB, ratio %3 (aim <= 1.2)")
-               .arg(a.muestra.picoKb / 1024.0, 0, 'f', 1).arg(m.muestra.picoKb / 1024.0, 0, 'f', 1)
-               .arg(m.muestra.picoKb > 0 ? double(a.muestra.picoKb) / m.muestra.picoKb : 0, 0, 'f', 2) << Qt::endl;
-    out << QStringLiteral("app render thread: median frame %1 ms (sync to swap); %2 window frames for %3 video frames, %4 per video frame")
-               .arg(a.muestra.medianaCuadroMs, 0, 'f', 1).arg(a.muestra.cuadrosVentana).arg(a.muestra.cuadrosVideo)
-               .arg(a.muestra.cuadrosVideo > 0 ? double(a.muestra.cuadrosVentana) / a.muestra.cuadrosVideo : 0, 0, 'f', 2)
+               .arg(a.muestra.picoKb / 1024.0, 0, 'f', 1)
+               .arg(m.muestra.picoKb / 1024.0, 0, 'f', 1)
+               .arg(m.muestra.picoKb > 0 ? double(a.muestra.picoKb) / m.muestra.picoKb : 0, 0, 'f', 2)
+        << Qt::endl;
+    out << QStringLiteral("app render thread: median frame %1 ms (sync to swap); %2 window frames for %3 video frames, "
+                          "%4 per video frame")
+               .arg(a.muestra.medianaCuadroMs, 0, 'f', 1)
+               .arg(a.muestra.cuadrosVentana)
+               .arg(a.muestra.cuadrosVideo)
+               .arg(a.muestra.cuadrosVideo > 0 ? double(a.muestra.cuadrosVentana) / a.muestra.cuadrosVideo : 0, 0, 'f',
+                    2)
         << Qt::endl;
     servidor.terminate();
     servidor.waitForFinished(3000);

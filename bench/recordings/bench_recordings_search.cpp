@@ -43,8 +43,8 @@ constexpr int kCapitulos = 200000;
 constexpr int kPasadas = 3;
 
 const char *kGeneros[] = {"Telenovela", "Serie", "Especial", "Documental", "Miniserie", "Concurso"};
-const char *kPalabras[] = {"del amor", "de la sierra", "Perú", "Peru", "sin fin", "en la costa", "Ñandú", "del sur",
-                           "de los Andes", "clásica", "de verano", "mía"};
+const char *kPalabras[] = {"del amor", "de la sierra", "Perú",         "Peru",    "sin fin",   "en la costa",
+                           "Ñandú",    "del sur",      "de los Andes", "clásica", "de verano", "mía"};
 
 QByteArray documento()
 {
@@ -55,8 +55,8 @@ QByteArray documento()
         if (i)
             out += ',';
         out += "\"p" + QByteArray::number(i) + R"(": {"titulo": ")" + kGeneros[i % 6] + ' ' + kPalabras[(i * 7) % 12]
-             + ' ' + QByteArray::number(i) + R"(", "poster": "", "capitulos": ["2024010)" + QByteArray::number(i % 9 + 1)
-             + R"(-capitulo.mp4"]})";
+            + ' ' + QByteArray::number(i) + R"(", "poster": "", "capitulos": ["2024010)" + QByteArray::number(i % 9 + 1)
+            + R"(-capitulo.mp4"]})";
     }
     out += R"(}, "Especiales": {"maraton": {"titulo": "Maratón", "poster": "", "capitulos": [)";
     for (int i = 0; i < kCapitulos; ++i) {
@@ -64,7 +64,7 @@ QByteArray documento()
             out += ',';
         const QDate dia = QDate(2020, 1, 1).addDays(i % 2000);
         out += '"' + dia.toString(QStringLiteral("yyyyMMdd")).toLatin1() + "-maraton-" + kPalabras[i % 12] + '-'
-             + QByteArray::number(i) + ".mp4\"";
+            + QByteArray::number(i) + ".mp4\"";
     }
     return out + "]}}}";
 }
@@ -124,18 +124,21 @@ QCoro::Task<> teclear(QQuickWindow *window, const char *campo, const std::vector
     double peorMediana = 0, peor = 0, total = 0;
     std::printf("  a frame with nothing changed: median %.2f ms\n", vacio);
     std::printf("  keystrokes, %d passes (search after the key, rows shown, key to next frame: median and worst, "
-                "of which searching: median):\n", kPasadas);
+                "of which searching: median):\n",
+                kPasadas);
     for (std::size_t k = 0; k < teclas.size(); ++k) {
         const double m = mediana(cuadro[k]);
         const double w = *std::max_element(cuadro[k].begin(), cuadro[k].end());
         std::printf("    %-14s %7d rows %8.2f ms  worst %8.2f ms  (search %.2f ms)\n",
-                    qPrintable(QLatin1Char('"') + buscadas[k] + QLatin1Char('"')), mostradas[k], m, w, mediana(filtro[k]));
+                    qPrintable(QLatin1Char('"') + buscadas[k] + QLatin1Char('"')), mostradas[k], m, w,
+                    mediana(filtro[k]));
         peorMediana = std::max(peorMediana, m);
         peor = std::max(peor, w);
         total += m;
     }
     std::printf("  keystroke to next frame: worst median %.2f ms (%.2f ms above an idle frame), worst single %.2f ms; "
-                "%zu keys in %.0f ms\n", peorMediana, peorMediana - vacio, peor, teclas.size(), total);
+                "%zu keys in %.0f ms\n",
+                peorMediana, peorMediana - vacio, peor, teclas.size(), total);
 }
 
 QCoro::Task<int> correr()
@@ -180,9 +183,10 @@ QCoro::Task<int> correr()
     grabaciones->_seleccionarGenero(QStringLiteral("Telenovelas"));
     for (int i = 0; i < 5; ++i)
         co_await SiguienteCuadro{window};
-    co_await teclear(window, "campoBusquedaProgramas", guion(QStringLiteral("novela amor")),
-                     [grabaciones] { return grabaciones->busquedaProgramas(); },
-                     [grabaciones] { return int(grabaciones->clavesFiltradas().size()); });
+    co_await teclear(
+        window, "campoBusquedaProgramas", guion(QStringLiteral("novela amor")),
+        [grabaciones] { return grabaciones->busquedaProgramas(); },
+        [grabaciones] { return int(grabaciones->clavesFiltradas().size()); });
 
     std::printf("chapter search, %d chapters:\n", kCapitulos);
     grabaciones->_retroceder();
@@ -195,9 +199,10 @@ QCoro::Task<int> correr()
     }
     for (int i = 0; i < 5; ++i)
         co_await SiguienteCuadro{window};
-    co_await teclear(window, "campoBusquedaCapitulos", guion(QStringLiteral("sur 1")),
-                     [capitulos] { return capitulos->busquedaCapitulos(); },
-                     [capitulos] { return int(capitulos->resultados().size()); });
+    co_await teclear(
+        window, "campoBusquedaCapitulos", guion(QStringLiteral("sur 1")),
+        [capitulos] { return capitulos->busquedaCapitulos(); },
+        [capitulos] { return int(capitulos->resultados().size()); });
 
     servidor.terminate();
     servidor.waitForFinished(3000);

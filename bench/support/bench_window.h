@@ -40,8 +40,9 @@ struct SiguienteCuadro {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> awaiting)
     {
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [awaiting] { awaiting.resume(); },
-                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [awaiting] { awaiting.resume(); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         if (pedirCuadro)
             window->update();
     }
@@ -67,9 +68,9 @@ inline std::vector<Tecla> teclas(const QString &escrito)
 inline QString servirCarpeta(QProcess &servidor, const QString &carpeta)
 {
     servidor.setProcessChannelMode(QProcess::MergedChannels);
-    servidor.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                                               QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                                               QStringLiteral("--directory"), carpeta});
+    servidor.start(QStringLiteral("python3"),
+                   {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
+                    QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), carpeta});
     QString origen;
     for (int i = 0; i < 600 && origen.isEmpty(); ++i) { // Python can take a while to start on a busy machine
         servidor.waitForReadyRead(100);

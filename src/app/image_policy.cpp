@@ -30,7 +30,7 @@ bool esRecursoPropio(const QUrl &url)
     const QString path = url.path();
     if (path.startsWith(u"/qt-project.org/imports/"))
         return true;
-    static const QStringList sufijos{QStringLiteral(".qml"), QStringLiteral(".js"), QStringLiteral(".mjs"),
+    static const QStringList sufijos{QStringLiteral(".qml"), QStringLiteral(".js"),  QStringLiteral(".mjs"),
                                      QStringLiteral(".ttf"), QStringLiteral(".otf"), QStringLiteral("/qmldir")};
     for (const QString &sufijo : sufijos)
         if (path.endsWith(sufijo))

@@ -12,8 +12,7 @@ constexpr int kPasswordEchoMode = 2;
 
 bool isPasswordInput(QObject *object)
 {
-    return object && object->inherits("QQuickTextInput")
-        && object->property("echoMode").toInt() == kPasswordEchoMode;
+    return object && object->inherits("QQuickTextInput") && object->property("echoMode").toInt() == kPasswordEchoMode;
 }
 
 class MaskedPasswordAccessible final : public QAccessibleObject,

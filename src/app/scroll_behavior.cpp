@@ -27,13 +27,11 @@ bool MisDispositivosScrollBehavior::eventFilter(QObject *watched, QEvent *event)
         auto *pointer = static_cast<QPointerEvent *>(event);
         const QPointingDevice *device = pointer->pointingDevice();
         if (device && !arrastraDesplaza(device->type()) && !pointer->points().isEmpty()
-            && (event->type() != QEvent::MouseMove
-                || static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton))
+            && (event->type() != QEvent::MouseMove || static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton))
             return true;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

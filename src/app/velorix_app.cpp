@@ -30,9 +30,9 @@ void registerQmlTypes()
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // A module's types register themselves when it is first imported; these references keep
     // the linker from leaving the registrations out of the static libraries.
-    static void (*volatile const registrations[])() = {
-        &qml_register_types_Velorix, &qml_register_types_Velorix_Catalog,
-        &qml_register_types_Velorix_Playback, &qml_register_types_Velorix_Screens};
+    static void (*volatile const registrations[])() = {&qml_register_types_Velorix, &qml_register_types_Velorix_Catalog,
+                                                       &qml_register_types_Velorix_Playback,
+                                                       &qml_register_types_Velorix_Screens};
     Q_UNUSED(registrations);
 }
 

@@ -19,7 +19,8 @@ QString claveFecha(const QString &identificador)
 
 QString claveDia(int anio, int mes, int dia)
 {
-    return QString::number(anio) + QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(dia, 2, 10, QLatin1Char('0'));
+    return QString::number(anio)
+        + QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(dia, 2, 10, QLatin1Char('0'));
 }
 
 QString textoFecha(const QString &clave)

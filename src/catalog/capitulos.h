@@ -36,7 +36,7 @@ struct Mes {
     int celdasVacias() const; // weekday of the 1st counted from Sunday
     int dias() const;
     int filas() const;
-    QString titulo() const;   // "07 / 2026"
+    QString titulo() const; // "07 / 2026"
     Mes anterior() const;
     Mes siguiente() const;
 };

@@ -28,10 +28,12 @@ ConfiguracionServidor leerConfiguracion(const JsonValue &documento, const QStrin
                                     cadena(banner["subtitulo"], QStringLiteral("Transmisión Directa HD")));
         out.escrituras.emplace_back(Campo::UrlBanner, cadena(banner["url"], QString()));
     } else {
-        out.escrituras.emplace_back(Campo::TituloBanner,
-                                    cadena(documento["banner_titulo"], QStringLiteral("Universitario vs Sporting Cristal")));
-        out.escrituras.emplace_back(Campo::SubtituloBanner,
-                                    cadena(documento["banner_subtitulo"], QStringLiteral("Liga 1 Max • Transmisión Directa HD")));
+        out.escrituras.emplace_back(
+            Campo::TituloBanner,
+            cadena(documento["banner_titulo"], QStringLiteral("Universitario vs Sporting Cristal")));
+        out.escrituras.emplace_back(
+            Campo::SubtituloBanner,
+            cadena(documento["banner_subtitulo"], QStringLiteral("Liga 1 Max • Transmisión Directa HD")));
         out.escrituras.emplace_back(Campo::UrlBanner, cadena(documento["banner_url"], QString()));
     }
     return out;

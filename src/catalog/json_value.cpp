@@ -26,7 +26,10 @@ dom::element elementOf(const void *raw)
     return e;
 }
 
-bool esDigito(char c) { return c >= '0' && c <= '9'; }
+bool esDigito(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
 bool esNumeroJson(std::string_view t)
@@ -73,7 +76,10 @@ int hex4(std::string_view t, std::size_t i)
     int valor = 0;
     for (std::size_t k = i; k < i + 4; ++k) {
         const char c = t[k];
-        const int d = esDigito(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        const int d = esDigito(c)    ? c - '0'
+            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                     : -1;
         if (d < 0)
             return -1;
         valor = valor * 16 + d;
@@ -134,11 +140,12 @@ std::string reparar(std::string_view t)
         }
         if (c == '-' || esDigito(c)) {
             std::size_t j = i;
-            while (j < t.size() && (esDigito(t[j]) || t[j] == '-' || t[j] == '+' || t[j] == '.' || t[j] == 'e' || t[j] == 'E'))
+            while (j < t.size()
+                   && (esDigito(t[j]) || t[j] == '-' || t[j] == '+' || t[j] == '.' || t[j] == 'e' || t[j] == 'E'))
                 ++j;
             const std::string_view numero = t.substr(i, j - i);
             const bool enValor = previo == 0 || previo == ':' || previo == '['
-                                 || (previo == ',' && !abiertos.empty() && abiertos.back() == '[');
+                || (previo == ',' && !abiertos.empty() && abiertos.back() == '[');
             if (enValor && esNumeroJson(numero) && fueraDeRango(numero, sonda)) {
                 out += '"';
                 out.append(numero);
@@ -181,20 +188,21 @@ std::optional<JsonValue> JsonValue::parse(const QByteArray &utf8)
         dom::parser parser;
         // Bodies from the HTTP helper keep the parser's padding free after their bytes: read in place.
         const bool padded = utf8.capacity() - utf8.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
-        const simdjson::error_code error =
-            parser.parse_into_document(document->document, reinterpret_cast<const uint8_t *>(utf8.constData()),
-                                       size_t(utf8.size()), !padded)
-                .get(root);
+        const simdjson::error_code error = parser
+                                               .parse_into_document(document->document,
+                                                                    reinterpret_cast<const uint8_t *>(utf8.constData()),
+                                                                    size_t(utf8.size()), !padded)
+                                               .get(root);
         if (error == simdjson::NUMBER_ERROR || error == simdjson::STRING_ERROR) {
             // One value the parser cannot hold should not refuse the whole document: read again with
             // that value rewritten (only documents that fail this way pay for the second pass).
             const std::string reparado = reparar(std::string_view(utf8.constData(), size_t(utf8.size())));
-            if (reparado.empty() || parser.parse_into_document(document->document,
-                                                               reinterpret_cast<const uint8_t *>(reparado.data()),
-                                                               reparado.size(),
-                                                               reparado.capacity() - reparado.size()
-                                                                   < simdjson::SIMDJSON_PADDING)
-                                        .get(root))
+            if (reparado.empty()
+                || parser
+                       .parse_into_document(document->document, reinterpret_cast<const uint8_t *>(reparado.data()),
+                                            reparado.size(),
+                                            reparado.capacity() - reparado.size() < simdjson::SIMDJSON_PADDING)
+                       .get(root))
                 return std::nullopt;
         } else if (error) {
             return std::nullopt;

@@ -32,12 +32,20 @@ public:
     static std::optional<JsonValue> parse(const QByteArray &utf8);
 
     Kind kind() const;
-    bool isNull() const { const Kind k = kind(); return k == Kind::Absent || k == Kind::Null; }
+    bool isNull() const
+    {
+        const Kind k = kind();
+        return k == Kind::Absent || k == Kind::Null;
+    }
     bool isAbsent() const { return kind() == Kind::Absent; }
     bool isString() const { return kind() == Kind::String; }
     bool isObject() const { return kind() == Kind::Object; }
     bool isArray() const { return kind() == Kind::Array; }
-    bool isNumber() const { const Kind k = kind(); return k == Kind::Integer || k == Kind::Real; }
+    bool isNumber() const
+    {
+        const Kind k = kind();
+        return k == Kind::Integer || k == Kind::Real;
+    }
     bool isTrue() const; // the JSON value true, nothing else
 
     // Object member; absent when this is not an object or has no such key.

@@ -63,15 +63,12 @@ QVariant ListaCanales::data(const QModelIndex &index, int role) const
         return {};
     const JsonValue &canal = m_canales[std::size_t(indice(index.row()))];
     switch (role) {
-    case NombreRol:
-        return records::textoMostrado(canal, "nombre");
-    case LogoRol:
-        return records::texto(canal, "logo");
+    case NombreRol: return records::textoMostrado(canal, "nombre");
+    case LogoRol: return records::texto(canal, "logo");
     case UrlCanalRol:
         // Asked for when the tile is built: the tile keeps the URL corrected at that moment.
         return m_corregirUrl ? m_corregirUrl(records::texto(canal, "url")) : records::texto(canal, "url");
-    default:
-        return {};
+    default: return {};
     }
 }
 

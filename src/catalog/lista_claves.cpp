@@ -1,6 +1,9 @@
 #include "catalog/lista_claves.h"
 
-ListaClaves::ListaClaves(QByteArray nombreRol, QObject *parent) : FilasFiltradas(parent), m_nombreRol(std::move(nombreRol)) {}
+ListaClaves::ListaClaves(QByteArray nombreRol, QObject *parent)
+    : FilasFiltradas(parent), m_nombreRol(std::move(nombreRol))
+{
+}
 
 void ListaClaves::cargar(QStringList claves, std::function<QStringList()> textosEnMinusculas)
 {

@@ -2,7 +2,9 @@
 
 #include "catalog/records.h"
 
-ListaRegistros::ListaRegistros(bool esSerie, QObject *parent) : QAbstractListModel(parent), m_esSerie(esSerie) {}
+ListaRegistros::ListaRegistros(bool esSerie, QObject *parent) : QAbstractListModel(parent), m_esSerie(esSerie)
+{
+}
 
 JsonValue ListaRegistros::registro(int fila) const
 {
@@ -38,8 +40,7 @@ QVariant ListaRegistros::data(const QModelIndex &index, int role) const
         const JsonValue poster = record["poster"];
         return poster.isString() ? poster.toString() : QString();
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

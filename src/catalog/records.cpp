@@ -112,7 +112,8 @@ QString claveFavorito(const JsonValue &record, bool esSerie)
     const std::string_view titulo = esSerie ? "nombre" : "titulo";
     const std::string_view key = tieneTexto(record, "id") ? "id" : titulo;
     // With neither, the word null, as for a record that has no title at all.
-    return (esSerie ? QStringLiteral("serie_") : QStringLiteral("pelicula_")) + texto(record, key, QStringLiteral("null"));
+    return (esSerie ? QStringLiteral("serie_") : QStringLiteral("pelicula_"))
+        + texto(record, key, QStringLiteral("null"));
 }
 
 } // namespace records

@@ -55,9 +55,15 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
     return size_t(n);
 }
 
-struct EasyDeleter { void operator()(CURL *h) const { curl_easy_cleanup(h); } };
-struct MultiDeleter { void operator()(CURLM *h) const { curl_multi_cleanup(h); } };
-struct ListDeleter { void operator()(curl_slist *l) const { curl_slist_free_all(l); } };
+struct EasyDeleter {
+    void operator()(CURL *h) const { curl_easy_cleanup(h); }
+};
+struct MultiDeleter {
+    void operator()(CURLM *h) const { curl_multi_cleanup(h); }
+};
+struct ListDeleter {
+    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
+};
 
 HttpResponse failure(QString error)
 {
@@ -92,7 +98,7 @@ HttpResponse run(const Request &request)
     // nothing is ever re-sent on a connection that died.
     curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, ""); // the cap applies to the decoded bytes
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");                        // the cap applies to the decoded bytes
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.cap)); // a declared length over it
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
@@ -167,7 +173,8 @@ HttpResponse run(const Request &request)
             silent = true;
             break;
         }
-        if (curl_multi_poll(multi.get(), nullptr, 0, int(std::min<qint64>(remaining.count(), 60000)), nullptr) != CURLM_OK)
+        if (curl_multi_poll(multi.get(), nullptr, 0, int(std::min<qint64>(remaining.count(), 60000)), nullptr)
+            != CURLM_OK)
             break;
     }
     {

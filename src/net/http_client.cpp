@@ -202,10 +202,8 @@ std::optional<QByteArray> bodyAsUtf8(HttpResponse &&response)
             if (static_cast<unsigned char>(c) >= 0x80)
                 return std::nullopt;
         return body;
-    case Charset::Latin1:
-        return latin1ToUtf8(std::move(body));
-    case Charset::Other:
-        break;
+    case Charset::Latin1: return latin1ToUtf8(std::move(body));
+    case Charset::Other: break;
     }
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid())

@@ -17,7 +17,7 @@ struct HttpResponse {
     int status = 0;
     QByteArray contentType; // raw "Content-Type" header, empty when absent
     QByteArray body;
-    QString error;          // why the exchange failed, when it did
+    QString error; // why the exchange failed, when it did
 };
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;

@@ -29,8 +29,7 @@ QStringList registerServices()
 std::unique_ptr<QSettings> preferencesStore()
 {
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QCoreApplication::organizationName(),
-                                       QCoreApplication::applicationName());
+                                       QCoreApplication::organizationName(), QCoreApplication::applicationName());
 }
 
 void setFullScreen(QWindow *window, bool fullScreen)

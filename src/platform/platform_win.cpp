@@ -11,8 +11,7 @@ class WindowsWakeLock final : public WakeLock {
 public:
     void setInhibited(bool inhibited) override
     {
-        SetThreadExecutionState(inhibited ? (ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED)
-                                          : ES_CONTINUOUS);
+        SetThreadExecutionState(inhibited ? (ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED) : ES_CONTINUOUS);
     }
 };
 
@@ -62,8 +61,7 @@ BOOL WINAPI alControlDeConsola(DWORD evento)
         if (QCoreApplication *app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

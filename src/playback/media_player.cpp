@@ -27,8 +27,7 @@ private:
     MediaPlayer *m_player;
 };
 
-MediaPlayer::MediaPlayer(QObject *parent)
-    : QObject(parent), m_handle(std::make_shared<MpvHandle>()), m_client(m_handle)
+MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent), m_handle(std::make_shared<MpvHandle>()), m_client(m_handle)
 {
     m_disposalTimer.setSingleShot(true);
     m_disposalTimer.setTimerType(Qt::PreciseTimer);
@@ -64,7 +63,7 @@ QCoro::Task<> MediaPlayer::waitFor(Wait wait)
 {
     const auto waiting = [&] {
         return m_init == Init::Pending
-               || (wait == Wait::Ready && m_output && !m_output->ready() && !m_disposeRequested);
+            || (wait == Wait::Ready && m_output && !m_output->ready() && !m_disposeRequested);
     };
     while (wait != Wait::Nothing && waiting()) {
         auto change = nextSignal(this, &MediaPlayer::readinessChanged);

@@ -40,9 +40,9 @@ class MediaPlayer : public QObject {
     Q_PROPERTY(bool reproduciendo READ reproduciendo NOTIFY reproduciendoChanged)
     Q_PROPERTY(bool completado READ completado NOTIFY completadoChanged)
     Q_PROPERTY(bool cargandoBuffer READ cargandoBuffer NOTIFY cargandoBufferChanged)
-    Q_PROPERTY(double posicion READ posicionUs NOTIFY posicionChanged)       // microseconds
-    Q_PROPERTY(double duracion READ duracionUs NOTIFY duracionChanged)       // microseconds
-    Q_PROPERTY(double enBuffer READ enBufferUs NOTIFY enBufferChanged)       // microseconds
+    Q_PROPERTY(double posicion READ posicionUs NOTIFY posicionChanged) // microseconds
+    Q_PROPERTY(double duracion READ duracionUs NOTIFY duracionChanged) // microseconds
+    Q_PROPERTY(double enBuffer READ enBufferUs NOTIFY enBufferChanged) // microseconds
     Q_PROPERTY(int numeroElementos READ numeroElementos NOTIFY numeroElementosChanged)
     Q_PROPERTY(QString subtituloPrimario READ subtituloPrimario NOTIFY subtitulosChanged)
     Q_PROPERTY(QString subtituloSecundario READ subtituloSecundario NOTIFY subtitulosChanged)
@@ -149,7 +149,7 @@ private:
     {
         if (field != value) {
             field = value;
-            emit (this->*changed)();
+            emit(this->*changed)();
         }
     }
     void setReproduciendo(bool value) { assign(m_reproduciendo, value, &MediaPlayer::reproduciendoChanged); }

@@ -200,15 +200,14 @@ void MpvClient::dispatch(const mpv_event &event)
         reply->result = event.error;
         // Resume from the event loop: the next step sends commands, never inside this loop.
         std::coroutine_handle<> awaiting = reply->awaiting;
-        QMetaObject::invokeMethod(this, [awaiting] { awaiting.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [awaiting] { awaiting.resume(); }, Qt::QueuedConnection);
         return;
     }
     case MPV_EVENT_PROPERTY_CHANGE:
         propertyChanged(MpvProperty(event.reply_userdata), *static_cast<mpv_event_property *>(event.data));
         return;
-    case MPV_EVENT_START_FILE:
-        emit fileStarted();
-        return;
+    case MPV_EVENT_START_FILE: emit fileStarted(); return;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<mpv_event_end_file *>(event.data);
         emit fileEnded(end->reason, end->error);
@@ -224,8 +223,7 @@ void MpvClient::dispatch(const mpv_event &event)
         qCDebug(lcMpvLog).noquote() << msg->prefix << QString::fromUtf8(msg->text).trimmed();
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -258,7 +256,6 @@ void MpvClient::propertyChanged(MpvProperty property, const mpv_event_property &
         emit videoSizeChanged(size.width(), size.height());
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }

@@ -21,13 +21,14 @@ void MpvEventPump::notifyFrame()
 
 void MpvEventPump::notifyRenderContext(bool created)
 {
-    QMetaObject::invokeMethod(this, [this, created] { emit renderContextReady(created); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, created] { emit renderContextReady(created); }, Qt::QueuedConnection);
 }
 
 void MpvEventPump::notifyFirstFrame(qint64 nanoseconds)
 {
-    QMetaObject::invokeMethod(this, [this, nanoseconds] { emit firstFrameShown(nanoseconds); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, nanoseconds] { emit firstFrameShown(nanoseconds); }, Qt::QueuedConnection);
 }
 
 MpvHandle::MpvHandle()

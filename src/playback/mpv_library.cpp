@@ -23,11 +23,11 @@ State &state()
 
 bool resolveAll(QLibrary &library, MpvApi &api, QString *missing)
 {
-#define VELORIX_MPV_RESOLVE(name)                                                                  \
-    api.name = reinterpret_cast<decltype(api.name)>(library.resolve(#name));                       \
-    if (!api.name) {                                                                               \
-        *missing = QStringLiteral(#name);                                                          \
-        return false;                                                                              \
+#define VELORIX_MPV_RESOLVE(name)                                                                                      \
+    api.name = reinterpret_cast<decltype(api.name)>(library.resolve(#name));                                           \
+    if (!api.name) {                                                                                                   \
+        *missing = QStringLiteral(#name);                                                                              \
+        return false;                                                                                                  \
     }
     VELORIX_MPV_FUNCTIONS(VELORIX_MPV_RESOLVE)
 #undef VELORIX_MPV_RESOLVE

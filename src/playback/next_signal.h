@@ -16,7 +16,9 @@ class NextSignal {
 public:
     NextSignal(T *sender, Signal signal) : m_sender(sender), m_signal(signal) {}
     NextSignal(NextSignal &&other) noexcept
-        : m_sender(other.m_sender), m_signal(other.m_signal), m_done(std::move(other.m_done)),
+        : m_sender(other.m_sender),
+          m_signal(other.m_signal),
+          m_done(std::move(other.m_done)),
           m_connection(std::move(other.m_connection))
     {
     }

@@ -51,4 +51,3 @@ void Playback::pantallaCompleta(QQuickItem *item, bool activa) const
     if (item && item->window())
         platform::setFullScreen(item->window(), activa);
 }
-

@@ -31,7 +31,7 @@ QString textoTiempo(qint64 valorUs, qint64 referenciaUs)
         return dos(total / 3600) + QLatin1Char(':') + dos(minutos) + QLatin1Char(':') + dos(segundos);
     const qint64 horas = (total / 3600) % 24;
     return QStringLiteral("%1").arg(total / 86400, 3, 10, QLatin1Char('0')) + QLatin1Char(':') + dos(horas)
-           + QLatin1Char(':') + dos(minutos) + QLatin1Char(':') + dos(segundos);
+        + QLatin1Char(':') + dos(minutos) + QLatin1Char(':') + dos(segundos);
 }
 
 QString textoSubtitulos(const QString &primario, const QString &secundario)
@@ -70,7 +70,7 @@ bool saltoCabe(qint64 posicionUs, double segundos, qint64 duracionUs)
 QString textoSalto(double segundos, qint64 duracionUs)
 {
     return (segundos >= 0 ? QStringLiteral("+ ") : QStringLiteral("- "))
-           + textoTiempo(qint64(std::llround(std::abs(segundos) * double(kSegundo))), duracionUs);
+        + textoTiempo(qint64(std::llround(std::abs(segundos) * double(kSegundo))), duracionUs);
 }
 
 } // namespace playbacktext

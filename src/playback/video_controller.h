@@ -19,8 +19,9 @@ class MediaPlayer;
 // current; it keeps its handle alive, so the handle is always destroyed after it.
 class MpvRenderContext {
 public:
-    MpvRenderContext(MpvHandlePtr handle, mpv_render_context *context)
-        : m_handle(std::move(handle)), m_context(context) {}
+    MpvRenderContext(MpvHandlePtr handle, mpv_render_context *context) : m_handle(std::move(handle)), m_context(context)
+    {
+    }
     ~MpvRenderContext();
     MpvRenderContext(const MpvRenderContext &) = delete;
     MpvRenderContext &operator=(const MpvRenderContext &) = delete;
@@ -37,13 +38,13 @@ private:
 // the render context strongly, so its last owner is always on the render thread.
 struct VideoOutputShared {
     std::mutex mutex;
-    MpvHandlePtr handle;                           // until the output is released
+    MpvHandlePtr handle; // until the output is released
     std::weak_ptr<MpvRenderContext> context;
-    std::atomic<bool> attached{false};             // vo=libmpv is set: a context may be made
+    std::atomic<bool> attached{false}; // vo=libmpv is set: a context may be made
     std::atomic<bool> released{false};
     std::atomic<bool> failed{false};
-    std::atomic<bool> awaitingFirstFrame{false};   // set at loadfile
-    std::atomic<bool> firstFrameRendered{false};   // rendered, not yet swapped
+    std::atomic<bool> awaitingFirstFrame{false}; // set at loadfile
+    std::atomic<bool> firstFrameRendered{false}; // rendered, not yet swapped
 
     // On the render thread: the shared context, created on first use. Null until attached,
     // after release, or when libmpv refused to create it.

@@ -18,7 +18,7 @@
 struct VideoUnderlay {
     std::shared_ptr<VideoOutputShared> shared;
     std::shared_ptr<MpvRenderContext> context;
-    QRect rect;         // device pixels, window coordinates (top-left origin)
+    QRect rect; // device pixels, window coordinates (top-left origin)
     int windowHeight = 0;
     bool visible = false;
     double marginLeft = -1;
@@ -42,8 +42,7 @@ void setMargin(const std::shared_ptr<VideoOutputShared> &shared, MpvProperty pro
     if (!shared->handle || !shared->handle->handle())
         return;
     // Asynchronous: a synchronous write from the render thread could wait on libmpv's video thread.
-    mpvlib::api().mpv_set_property_async(shared->handle->handle(), 0, mpvName(property), MPV_FORMAT_DOUBLE,
-                                         &value);
+    mpvlib::api().mpv_set_property_async(shared->handle->handle(), 0, mpvName(property), MPV_FORMAT_DOUBLE, &value);
 }
 
 void draw(QQuickWindow *window, VideoUnderlay &u)
@@ -178,7 +177,8 @@ void VideoSurface::synchronize()
     const int targetWidth = u->rect.x() + u->rect.width();
     const int targetHeight = u->windowHeight - u->rect.y();
     const double left = targetWidth > 0 ? double(u->rect.x()) / targetWidth : 0;
-    const double bottom = targetHeight > 0 ? double(u->windowHeight - u->rect.y() - u->rect.height()) / targetHeight : 0;
+    const double bottom = targetHeight > 0 ? double(u->windowHeight - u->rect.y() - u->rect.height()) / targetHeight
+                                           : 0;
     if (left != u->marginLeft) {
         u->marginLeft = left;
         setMargin(shared, MpvProperty::VideoMarginLeft, std::clamp(left, 0.0, 1.0));
@@ -200,22 +200,29 @@ void VideoSurface::connectWindow(QQuickWindow *window)
     if (!window)
         return;
     m_connections << connect(window, &QQuickWindow::afterSynchronizing, this, &VideoSurface::synchronize,
-                            Qt::DirectConnection);
+                             Qt::DirectConnection);
     // The lambdas run on the render thread while the GUI thread may be deleting the item: they
     // hold the shared slot, never the item.
-    m_connections << connect(window, &QQuickWindow::beforeRenderPassRecording, window, [window, slot = m_underlay] {
-        if (auto u = slot->lock())
-            draw(window, *u);
-    }, Qt::DirectConnection);
-    m_connections << connect(window, &QQuickWindow::frameSwapped, window, [slot = m_underlay] {
-        auto u = slot->lock();
-        auto shared = u ? u->shared : nullptr;
-        if (!shared || !shared->firstFrameRendered.exchange(false) || !shared->awaitingFirstFrame.exchange(false))
-            return;
-        const qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                               std::chrono::steady_clock::now().time_since_epoch()).count();
-        std::lock_guard lock(shared->mutex);
-        if (auto context = shared->context.lock())
-            context->handle()->pump()->notifyFirstFrame(now);
-    }, Qt::DirectConnection);
+    m_connections << connect(
+        window, &QQuickWindow::beforeRenderPassRecording, window,
+        [window, slot = m_underlay] {
+            if (auto u = slot->lock())
+                draw(window, *u);
+        },
+        Qt::DirectConnection);
+    m_connections << connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [slot = m_underlay] {
+            auto u = slot->lock();
+            auto shared = u ? u->shared : nullptr;
+            if (!shared || !shared->firstFrameRendered.exchange(false) || !shared->awaitingFirstFrame.exchange(false))
+                return;
+            const qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count();
+            std::lock_guard lock(shared->mutex);
+            if (auto context = shared->context.lock())
+                context->handle()->pump()->notifyFirstFrame(now);
+        },
+        Qt::DirectConnection);
 }

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 
-
 // Plays one live TV channel full-window.
 struct LivePlayerScreen {
     QString urlCanal;

@@ -13,9 +13,7 @@ const QString kSinConexion = QStringLiteral("Sin conexión.");
 }
 
 LiveTvScreenState::LiveTvScreenState(LiveTvScreen screen, QObject *parent)
-    : ScreenState(parent),
-      m_screen(std::move(screen)),
-      m_canalesFiltrados(new ListaCanales(m_screen.corregirUrl, this))
+    : ScreenState(parent), m_screen(std::move(screen)), m_canalesFiltrados(new ListaCanales(m_screen.corregirUrl, this))
 {
 }
 

@@ -9,7 +9,9 @@
 #include "catalog/respuesta_login.h"
 #include "settings/deployment_settings.h"
 
-LoginScreenState::LoginScreenState(LoginScreen, QObject *parent) : ScreenState(parent) {}
+LoginScreenState::LoginScreenState(LoginScreen, QObject *parent) : ScreenState(parent)
+{
+}
 
 QUrl LoginScreenState::vista() const
 {
@@ -65,10 +67,8 @@ QCoro::Task<> LoginScreenState::_iniciarSesion()
     setCargando(true);
     setMensajeError(QString());
 
-    const QByteArray body = JsonObjectWriter()
-                                .add("username", m_usuario.trimmed())
-                                .add("password", m_clave.trimmed())
-                                .bytes();
+    const QByteArray body =
+        JsonObjectWriter().add("username", m_usuario.trimmed()).add("password", m_clave.trimmed()).bytes();
     HttpHeaders headers;
     headers.append({QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")});
     const QUrl url(settings::signInServerUrl() + QStringLiteral("/api/login_app.php"));

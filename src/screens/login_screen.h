@@ -14,7 +14,8 @@ class LoginScreenState : public ScreenState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by C++")
-    Q_PROPERTY(QString controladorUsuario READ controladorUsuario WRITE setControladorUsuario NOTIFY controladorUsuarioChanged)
+    Q_PROPERTY(
+        QString controladorUsuario READ controladorUsuario WRITE setControladorUsuario NOTIFY controladorUsuarioChanged)
     Q_PROPERTY(QString controladorClave READ controladorClave WRITE setControladorClave NOTIFY controladorClaveChanged)
     Q_PROPERTY(bool cargando READ cargando NOTIFY cargandoChanged)
     Q_PROPERTY(QString mensajeError READ mensajeError NOTIFY mensajeErrorChanged)

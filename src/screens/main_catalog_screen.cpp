@@ -55,7 +55,7 @@ void MainCatalogScreenState::setTexto(QString &field, const QString &value, void
     if (field == value)
         return;
     field = value;
-    emit (this->*changed)();
+    emit(this->*changed)();
 }
 
 bool MainCatalogScreenState::aplicarConfiguracion(const JsonValue &documento)
@@ -67,15 +67,11 @@ bool MainCatalogScreenState::aplicarConfiguracion(const JsonValue &documento)
         case Campo::OrigenActual:
             setTexto(m_origenes->actual, valor, &MainCatalogScreenState::origenActualChanged);
             break;
-        case Campo::TituloBanner:
-            setTexto(m_tituloBanner, valor, &MainCatalogScreenState::tituloBannerChanged);
-            break;
+        case Campo::TituloBanner: setTexto(m_tituloBanner, valor, &MainCatalogScreenState::tituloBannerChanged); break;
         case Campo::SubtituloBanner:
             setTexto(m_subtituloBanner, valor, &MainCatalogScreenState::subtituloBannerChanged);
             break;
-        case Campo::UrlBanner:
-            setTexto(m_urlBanner, valor, &MainCatalogScreenState::urlBannerChanged);
-            break;
+        case Campo::UrlBanner: setTexto(m_urlBanner, valor, &MainCatalogScreenState::urlBannerChanged); break;
         }
     }
     return configuracion.completa;
@@ -194,8 +190,8 @@ void MainCatalogScreenState::verAhora()
         return;
     }
     if (Navigator *navigator = navegador())
-        navigator->push(std::make_unique<MoviePlayerScreenState>(
-            MoviePlayerScreen{corregirRutaUrl(m_urlBanner), m_tituloBanner}));
+        navigator->push(
+            std::make_unique<MoviePlayerScreenState>(MoviePlayerScreen{corregirRutaUrl(m_urlBanner), m_tituloBanner}));
 }
 
 void MainCatalogScreenState::abrirPelicula(int fila)
@@ -203,8 +199,8 @@ void MainCatalogScreenState::abrirPelicula(int fila)
     Navigator *navigator = navegador();
     if (!navigator || fila < 0 || fila >= m_peliculas->count())
         return;
-    navigator->push(std::make_unique<MovieDetailScreenState>(
-        MovieDetailScreen{m_peliculas->registro(fila), corregirUrl()}));
+    navigator->push(
+        std::make_unique<MovieDetailScreenState>(MovieDetailScreen{m_peliculas->registro(fila), corregirUrl()}));
 }
 
 void MainCatalogScreenState::abrirSerie(int fila)
@@ -212,8 +208,8 @@ void MainCatalogScreenState::abrirSerie(int fila)
     Navigator *navigator = navegador();
     if (!navigator || fila < 0 || fila >= m_series->count())
         return;
-    navigator->push(std::make_unique<SeriesDetailScreenState>(
-        SeriesDetailScreen{m_series->registro(fila), corregirUrl()}));
+    navigator->push(
+        std::make_unique<SeriesDetailScreenState>(SeriesDetailScreen{m_series->registro(fila), corregirUrl()}));
 }
 
 void MainCatalogScreenState::cerrarSesion()

@@ -5,8 +5,7 @@
 #include "screens/movie_player_screen.h"
 
 MovieDetailScreenState::MovieDetailScreenState(MovieDetailScreen screen, QObject *parent)
-    : DetalleConFavoritoState(records::claveFavorito(screen.pelicula, false), parent),
-      m_screen(std::move(screen))
+    : DetalleConFavoritoState(records::claveFavorito(screen.pelicula, false), parent), m_screen(std::move(screen))
 {
 }
 

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QString>
 
-
 Q_DECLARE_LOGGING_CATEGORY(lcPlayerScreen)
 
 // Plays one stream full-window: a movie, an episode or the catalog banner's live event.

@@ -3,7 +3,9 @@
 #include <QJSEngine>
 #include <QQmlEngine>
 
-Navigator::Navigator(QObject *parent) : QObject(parent) {}
+Navigator::Navigator(QObject *parent) : QObject(parent)
+{
+}
 
 Navigator::~Navigator()
 {

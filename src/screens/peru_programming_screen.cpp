@@ -8,8 +8,8 @@
 
 #include <QPointer>
 
-const QString PeruProgrammingScreenState::kTextoFallo =
-    QStringLiteral("No se pudieron cargar las categorías de grabaciones.");
+const QString PeruProgrammingScreenState::kTextoFallo = QStringLiteral(
+    "No se pudieron cargar las categorías de grabaciones.");
 
 PeruProgrammingScreenState::PeruProgrammingScreenState(PeruProgrammingScreen, QObject *parent)
     : ScreenState(parent), m_programasFiltrados(new ListaClaves("clave", this))

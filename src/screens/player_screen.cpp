@@ -23,7 +23,9 @@ QCoro::Task<> abrirYReproducir(QPointer<MediaPlayer> player, QString url)
 } // namespace
 
 PlayerScreenState::PlayerScreenState(PlayerScreen screen, QObject *parent, QDateTime ahora)
-    : PlayerScreenBase(parent), m_screen(std::move(screen)), m_resultados(new ListaClaves("identificador", this)),
+    : PlayerScreenBase(parent),
+      m_screen(std::move(screen)),
+      m_resultados(new ListaClaves("identificador", this)),
       m_mesMostrado(std::move(ahora))
 {
     _normalizarCapitulos();

@@ -39,7 +39,8 @@ class PlayerScreenState : public PlayerScreenBase {
 public:
     // Before the first display: _normalizarCapitulos, then _determinarFechaInicial. `ahora` is
     // the current local time unless a test fixes it.
-    explicit PlayerScreenState(PlayerScreen screen, QObject *parent = nullptr, QDateTime ahora = QDateTime::currentDateTime());
+    explicit PlayerScreenState(PlayerScreen screen, QObject *parent = nullptr,
+                               QDateTime ahora = QDateTime::currentDateTime());
     ~PlayerScreenState() override;
 
     QUrl vista() const override;
@@ -68,7 +69,10 @@ public:
     Q_INVOKABLE QString claveFecha(const QString &identificador) const { return capitulos::claveFecha(identificador); }
     Q_INVOKABLE QString textoFecha(const QString &identificador) const;
     // A chapter identifier as its row shows it.
-    Q_INVOKABLE QString textoCapitulo(const QString &identificador) const { return textopantalla::recortado(identificador); }
+    Q_INVOKABLE QString textoCapitulo(const QString &identificador) const
+    {
+        return textopantalla::recortado(identificador);
+    }
     Q_INVOKABLE bool reproducido(const QString &clave) const { return m_diasReproducidos.contains(clave); }
 
     // Every edit of the search field, with its whole text.

@@ -43,7 +43,7 @@ protected:
 
 private:
     friend class Navigator;
-    Navigator *m_navigator = nullptr; // set by the Navigator while the screen is on its stack
+    Navigator *m_navigator = nullptr;  // set by the Navigator while the screen is on its stack
     QPointer<ScreenState> m_anfitrion; // the host while embedded
 };
 

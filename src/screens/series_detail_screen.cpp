@@ -7,8 +7,7 @@
 #include <QVariantMap>
 
 SeriesDetailScreenState::SeriesDetailScreenState(SeriesDetailScreen screen, QObject *parent)
-    : DetalleConFavoritoState(records::claveFavorito(screen.serie, true), parent),
-      m_screen(std::move(screen))
+    : DetalleConFavoritoState(records::claveFavorito(screen.serie, true), parent), m_screen(std::move(screen))
 {
     _inicializarTemporadas();
 }
@@ -64,8 +63,9 @@ QVariantList SeriesDetailScreenState::episodiosActuales() const
 {
     QVariantList filas;
     for (const JsonValue &episodio : m_episodiosActuales)
-        filas << QVariantMap{{QStringLiteral("titulo"), textopantalla::recortado(records::tituloEpisodio(episodio))},
-                             {QStringLiteral("subtitulo"), textopantalla::recortado(records::subtituloEpisodio(episodio))}};
+        filas << QVariantMap{
+            {QStringLiteral("titulo"), textopantalla::recortado(records::tituloEpisodio(episodio))},
+            {QStringLiteral("subtitulo"), textopantalla::recortado(records::subtituloEpisodio(episodio))}};
     return filas;
 }
 
@@ -89,7 +89,8 @@ void SeriesDetailScreenState::reproducirEpisodio(int fila)
     Navigator *navigator = navegador();
     if (!navigator || navigator->actual() != this || fila < 0 || fila >= numeroEpisodios())
         return;
-    navigator->push(std::make_unique<MoviePlayerScreenState>(MoviePlayerScreen{urlEpisodio(fila), tituloEpisodio(fila)}));
+    navigator->push(
+        std::make_unique<MoviePlayerScreenState>(MoviePlayerScreen{urlEpisodio(fila), tituloEpisodio(fila)}));
 }
 
 void SeriesDetailScreenState::volver()

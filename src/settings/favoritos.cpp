@@ -55,13 +55,16 @@ QObject *trabajador()
             QObject::connect(app, &QCoreApplication::aboutToQuit, objeto, &empezarSalida, Qt::DirectConnection);
         qAddPostRoutine([] {
             empezarSalida();
-            QMetaObject::invokeMethod(receptor, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                receptor, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
             // A write under way finishes (the store is replaced by a rename, never left half-written).
             hilo->wait(QDeadlineTimer(kEsperaAlSalirMs + 500));
             const int perdidos = g_sinEmpezar + g_sinCandado;
             if (perdidos > 0)
-                qCWarning(lcFavourites, "favourites: %d changes dropped at quit (%d not started, %d waiting for "
-                                       "another copy's lock)", perdidos, g_sinEmpezar.load(), g_sinCandado.load());
+                qCWarning(lcFavourites,
+                          "favourites: %d changes dropped at quit (%d not started, %d waiting for "
+                          "another copy's lock)",
+                          perdidos, g_sinEmpezar.load(), g_sinCandado.load());
         });
         return objeto;
     }();
@@ -148,8 +151,9 @@ void avisarIlegible(const QString &ruta, const QByteArray &contenido)
     if (avisado == huella)
         return;
     avisado = huella;
-    qCWarning(lcFavourites, "favourites store %s cannot be read: it is not what this app writes; it is left "
-                           "as it is and favourites cannot change until it is fixed or removed",
+    qCWarning(lcFavourites,
+              "favourites store %s cannot be read: it is not what this app writes; it is left "
+              "as it is and favourites cannot change until it is fixed or removed",
               qPrintable(ruta));
 }
 
@@ -186,7 +190,7 @@ std::optional<QStringList> leer(QSettings &store)
         const QSettings leido(copia.fileName(), QSettings::IniFormat);
         const QVariant valor = leido.value(clave);
         legible = leido.status() == QSettings::NoError
-                  && (!valor.isValid() || valor.typeId() == QMetaType::QString || valor.typeId() == QMetaType::QStringList);
+            && (!valor.isValid() || valor.typeId() == QMetaType::QString || valor.typeId() == QMetaType::QStringList);
         if (legible && leido.contains(clave))
             lista = valor.toStringList();
     }

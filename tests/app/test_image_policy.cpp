@@ -37,8 +37,8 @@ class TestImagePolicy : public QObject {
     QQmlApplicationEngine m_engine;
     QQuickItem *m_raiz = nullptr;
     QTemporaryDir m_dir;
-    QString m_png;  // a real picture on disk
-    QString m_fifo; // a named pipe: reading it would show up
+    QString m_png;          // a real picture on disk
+    QString m_fifo;         // a named pipe: reading it would show up
     bool m_hayFifo = false; // Windows has no pipes beside files: the pipe rows are left out there
 
     // A picture item as the views make them, in the folder of the app's views (so a bare path
@@ -96,7 +96,8 @@ private slots:
         }
         QTest::newRow("qrc picture") << QStringLiteral("qrc:/prueba/punto.png");
         QTest::newRow("qrc picture, no scheme slashes") << QStringLiteral(":/prueba/punto.png");
-        QTest::newRow("data picture") << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(punto().toBase64());
+        QTest::newRow("data picture") << QStringLiteral("data:image/png;base64,")
+                + QString::fromLatin1(punto().toBase64());
         QTest::newRow("image provider") << QStringLiteral("image://ajeno/punto");
         QTest::newRow("ftp on loopback") << QStringLiteral("ftp://127.0.0.1:9/punto.png");
     }

@@ -41,7 +41,8 @@ void TestScrollBehavior::dragScrolls()
                 id: lista; anchors.fill: parent; model: 100
                 delegate: Rectangle { width: 300; height: 40; color: index % 2 ? "grey" : "white" }
             }
-        })", QUrl());
+        })",
+                      QUrl());
     std::unique_ptr<QObject> root(component.create());
     QVERIFY2(root, qPrintable(component.errorString()));
     auto *window = qobject_cast<QQuickWindow *>(root.get());

@@ -60,8 +60,8 @@ void TestStartup::sessionEndQuitsLikeClosingTheWindow()
     app.start(QStringLiteral(VELORIX_APP), {});
     QVERIFY(app.waitForStarted());
     QByteArray err;
-    QTRY_VERIFY_WITH_TIMEOUT((err += app.readAllStandardError()).contains("render loop") || app.state() == QProcess::NotRunning,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (err += app.readAllStandardError()).contains("render loop") || app.state() == QProcess::NotRunning, 20000);
     QVERIFY2(app.state() == QProcess::Running, err.constData());
     QElapsedTimer reloj;
     reloj.start();

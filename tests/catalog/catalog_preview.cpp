@@ -39,9 +39,8 @@ int main(int argc, char *argv[])
         MainCatalogScreenState *state = screen.get();
         const bool serie = abrir[0] == "serie";
         const int fila = abrir[1].toInt();
-        QObject::connect(state, &MainCatalogScreenState::cargandoChanged, state, [state, serie, fila] {
-            serie ? state->abrirSerie(fila) : state->abrirPelicula(fila);
-        });
+        QObject::connect(state, &MainCatalogScreenState::cargandoChanged, state,
+                         [state, serie, fila] { serie ? state->abrirSerie(fila) : state->abrirPelicula(fila); });
     }
     navigator.push(std::move(screen));
     return app.exec();

@@ -50,7 +50,8 @@ private slots:
         QTest::newRow("own title") << json("{'titulo': 'Piloto', 'episodio': 1}") << "Piloto";
         QTest::newRow("number only") << json("{'episodio': 3}") << "Capítulo 3";
         QTest::newRow("neither: no null shown") << json("{'stream': 'x'}") << "Capítulo";
-        QTest::newRow("title of another kind reads as missing") << json("{'titulo': ['x'], 'episodio': 2}") << "Capítulo 2";
+        QTest::newRow("title of another kind reads as missing")
+            << json("{'titulo': ['x'], 'episodio': 2}") << "Capítulo 2";
         QTest::newRow("number of another kind reads as missing") << json("{'episodio': {'n': 2}}") << "Capítulo";
     }
     void tituloEpisodio()
@@ -61,7 +62,8 @@ private slots:
 
     void temporadasEnOrdenNumerico()
     {
-        const JsonValue serie = jsonRecord("{'temporadas': {'10': [{'episodio': 1}], '2': null, 'x': [], '1': [{}, {}]}}");
+        const JsonValue serie = jsonRecord(
+            "{'temporadas': {'10': [{'episodio': 1}], '2': null, 'x': [], '1': [{}, {}]}}");
         const auto seasons = records::temporadas(serie);
         QStringList keys;
         for (const auto &[key, episodes] : seasons)
@@ -97,29 +99,32 @@ private slots:
         QTest::newRow("-1e999") << QByteArray("[-1e999]") << true << QStringList{"-1e999"};
         QTest::newRow("30-digit integer") << QByteArray("[123456789012345678901234567890, \"a\"]") << true
                                           << QStringList{"123456789012345678901234567890", "a"};
-        QTest::newRow("just over 64 bits") << QByteArray("[18446744073709551616]") << true << QStringList{"18446744073709551616"};
-        QTest::newRow("largest 64-bit integer stays a number") << QByteArray("[18446744073709551615]") << true
-                                                               << QStringList{"18446744073709551615"};
-        QTest::newRow("in an object, beside good members") << QByteArray("[{\"id\": 1e400, \"n\": 7}]") << true
-                                                           << QStringList{"{\"id\":\"1e400\",\"n\":7}"};
+        QTest::newRow("just over 64 bits")
+            << QByteArray("[18446744073709551616]") << true << QStringList{"18446744073709551616"};
+        QTest::newRow("largest 64-bit integer stays a number")
+            << QByteArray("[18446744073709551615]") << true << QStringList{"18446744073709551615"};
+        QTest::newRow("in an object, beside good members")
+            << QByteArray("[{\"id\": 1e400, \"n\": 7}]") << true << QStringList{"{\"id\":\"1e400\",\"n\":7}"};
         QTest::newRow("lone high surrogate") << QByteArray("[\"a\\ud800b\"]") << true << QStringList{"a\uFFFDb"};
         QTest::newRow("lone low surrogate") << QByteArray("[\"\\uDC00\"]") << true << QStringList{"\uFFFD"};
-        QTest::newRow("high surrogate before another escape") << QByteArray("[\"\\ud800\\u0041\"]") << true
-                                                               << QStringList{"\uFFFDA"};
-        QTest::newRow("two high surrogates, then a low one") << QByteArray("[\"\\ud800\\ud83d\\ude00\"]") << true
-                                                             << QStringList{QStringLiteral("\uFFFD😀")};
-        QTest::newRow("escaped backslash before u is no escape") << QByteArray("[\"\\\\ud800\"]") << true
-                                                                 << QStringList{"\\ud800"};
-        QTest::newRow("surrogate pair stays") << QByteArray("[\"\\ud83d\\ude00\"]") << true << QStringList{QStringLiteral("😀")};
-        QTest::newRow("key with a lone surrogate") << QByteArray("[{\"a\\ud800\": 1}]") << true
-                                                   << QStringList{QStringLiteral("{\"a\uFFFD\":1}")};
+        QTest::newRow("high surrogate before another escape")
+            << QByteArray("[\"\\ud800\\u0041\"]") << true << QStringList{"\uFFFDA"};
+        QTest::newRow("two high surrogates, then a low one")
+            << QByteArray("[\"\\ud800\\ud83d\\ude00\"]") << true << QStringList{QStringLiteral("\uFFFD😀")};
+        QTest::newRow("escaped backslash before u is no escape")
+            << QByteArray("[\"\\\\ud800\"]") << true << QStringList{"\\ud800"};
+        QTest::newRow("surrogate pair stays")
+            << QByteArray("[\"\\ud83d\\ude00\"]") << true << QStringList{QStringLiteral("😀")};
+        QTest::newRow("key with a lone surrogate")
+            << QByteArray("[{\"a\\ud800\": 1}]") << true << QStringList{QStringLiteral("{\"a\uFFFD\":1}")};
         // Still refused: what is not JSON at all.
         QTest::newRow("leading zero") << QByteArray("[01]") << false << QStringList{};
         QTest::newRow("NaN") << QByteArray("[NaN]") << false << QStringList{};
         QTest::newRow("bad escape") << QByteArray("[\"\\x41\"]") << false << QStringList{};
         QTest::newRow("truncated surrogate escape") << QByteArray("[\"\\ud8\"]") << false << QStringList{};
         QTest::newRow("out of range and cut short") << QByteArray("[1e400") << false << QStringList{};
-        QTest::newRow("number out of range as a key's neighbour, bad syntax") << QByteArray("{1e400: 1}") << false << QStringList{};
+        QTest::newRow("number out of range as a key's neighbour, bad syntax")
+            << QByteArray("{1e400: 1}") << false << QStringList{};
     }
     void decodificacionTolerante()
     {
@@ -139,8 +144,8 @@ private slots:
     // a poster that is not a string is no URL.
     void listaParaLaGrilla()
     {
-        const std::optional<JsonValue> doc = JsonValue::parse(
-            json("[{'titulo': 'T', 'nombre': 'N', 'poster': 'http://p/1.png'}, {'titulo': 12, 'poster': 5}, 'suelto']"));
+        const std::optional<JsonValue> doc = JsonValue::parse(json(
+            "[{'titulo': 'T', 'nombre': 'N', 'poster': 'http://p/1.png'}, {'titulo': 12, 'poster': 5}, 'suelto']"));
         QVERIFY(doc);
         ListaRegistros peliculas(false), series(true);
         peliculas.reemplazar(doc->elements());

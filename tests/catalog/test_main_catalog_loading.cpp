@@ -15,10 +15,14 @@ const QByteArray kJson = "application/json";
 const QString kOrigenPorDefecto = QStringLiteral("https://cdn.velorix.example");
 const QByteArray kSinRespuesta = "<drop>"; // connection closed without a status line
 
-QByteArray ok(const QByteArray &body) { return LoopbackServer::response(200, kJson, body); }
+QByteArray ok(const QByteArray &body)
+{
+    return LoopbackServer::response(200, kJson, body);
+}
 
 const QByteArray kConfig = json("{'dominio_iptv_actual': 'https://edge2.velorix.example',"
-                                 " 'banner': {'titulo': 'Final de la Copa', 'subtitulo': 'En directo', 'url': 'https://cdn.velorix.example/live/final.m3u8'}}");
+                                " 'banner': {'titulo': 'Final de la Copa', 'subtitulo': 'En directo', 'url': "
+                                "'https://cdn.velorix.example/live/final.m3u8'}}");
 const QByteArray kSeries = json("[{'nombre': 'Los Andes'}, {'nombre': 'Costa Verde'}]");
 const QByteArray kPeliculas = json("[{'titulo': 'Lima de Noche'}, {'titulo': 'El Misti'}, {'titulo': 'Nazca'}]");
 
@@ -86,16 +90,19 @@ private slots:
         const QString otroOrigen = QStringLiteral("https://edge2.velorix.example");
         const QString final_ = QStringLiteral("Final de la Copa"), directo = QStringLiteral("En directo");
         const QString urlFinal = QStringLiteral("https://cdn.velorix.example/live/final.m3u8");
-        const QString cargandoEvento = QStringLiteral("Cargando evento..."), enVivo = QStringLiteral("Transmisión en vivo");
+        const QString cargandoEvento = QStringLiteral("Cargando evento..."),
+                      enVivo = QStringLiteral("Transmisión en vivo");
         const QByteArrayList soloConfig = {"/config.php"};
         const QByteArray s = ok(kSeries), p = ok(kPeliculas), c = ok(kConfig);
 
-        QTest::newRow("todo responde") << c << s << p << kTodas << otroOrigen << final_ << directo << urlFinal << 2 << 3;
+        QTest::newRow("todo responde") << c << s << p << kTodas << otroOrigen << final_ << directo << urlFinal << 2
+                                       << 3;
         QTest::newRow("config 404: defaults, lists still loaded")
             << LoopbackServer::response(404, "text/plain", "no") << s << p << kTodas << kOrigenPorDefecto
             << cargandoEvento << enVivo << QString() << 2 << 3;
         QTest::newRow("config unreachable: nothing else fetched")
-            << kSinRespuesta << s << p << soloConfig << kOrigenPorDefecto << cargandoEvento << enVivo << QString() << 0 << 0;
+            << kSinRespuesta << s << p << soloConfig << kOrigenPorDefecto << cargandoEvento << enVivo << QString() << 0
+            << 0;
         QTest::newRow("config not JSON") << ok("<html>") << s << p << soloConfig << kOrigenPorDefecto << cargandoEvento
                                          << enVivo << QString() << 0 << 0;
         QTest::newRow("config not an object") << ok("[1]") << s << p << soloConfig << kOrigenPorDefecto
@@ -107,37 +114,37 @@ private slots:
             << ok(json("{'banner': {}, 'banner_titulo': 'ignorado'}")) << s << p << kTodas << kOrigenPorDefecto
             << QStringLiteral("Evento en Vivo") << QStringLiteral("Transmisión Directa HD") << QString() << 2 << 3;
         QTest::newRow("config banner null: flat members")
-            << ok(json("{'banner': null, 'banner_titulo': 'Clásico', 'banner_url': 'https://x/1.m3u8'}")) << s << p << kTodas
-            << kOrigenPorDefecto << QStringLiteral("Clásico") << QStringLiteral("Liga 1 Max • Transmisión Directa HD")
-            << QStringLiteral("https://x/1.m3u8") << 2 << 3;
+            << ok(json("{'banner': null, 'banner_titulo': 'Clásico', 'banner_url': 'https://x/1.m3u8'}")) << s << p
+            << kTodas << kOrigenPorDefecto << QStringLiteral("Clásico")
+            << QStringLiteral("Liga 1 Max • Transmisión Directa HD") << QStringLiteral("https://x/1.m3u8") << 2 << 3;
         // A member of the wrong kind reads as missing: its default, and the load goes on.
         const QString ligaMax = QStringLiteral("Liga 1 Max • Transmisión Directa HD");
         QTest::newRow("config origin a number: the default origin")
             << ok(json("{'dominio_iptv_actual': 5, 'banner_titulo': 'X'}")) << s << p << kTodas << kOrigenPorDefecto
             << QStringLiteral("X") << ligaMax << QString() << 2 << 3;
         QTest::newRow("config banner not an object: the flat members")
-            << ok(json("{'dominio_iptv_actual': 'https://edge2.velorix.example', 'banner': 'x', 'banner_url': 'u'}")) << s
-            << p << kTodas << otroOrigen << QStringLiteral("Universitario vs Sporting Cristal") << ligaMax
+            << ok(json("{'dominio_iptv_actual': 'https://edge2.velorix.example', 'banner': 'x', 'banner_url': 'u'}"))
+            << s << p << kTodas << otroOrigen << QStringLiteral("Universitario vs Sporting Cristal") << ligaMax
             << QStringLiteral("u") << 2 << 3;
         QTest::newRow("config subtitle a number: its default, the rest read")
             << ok(json("{'banner': {'titulo': 'Final de la Copa', 'subtitulo': 7, 'url': 'u'}}")) << s << p << kTodas
             << kOrigenPorDefecto << final_ << QStringLiteral("Transmisión Directa HD") << QStringLiteral("u") << 2 << 3;
         QTest::newRow("series unreachable") << c << kSinRespuesta << p << QByteArrayList{"/config.php", "/series.json"}
                                             << otroOrigen << final_ << directo << urlFinal << 0 << 0;
-        QTest::newRow("movies unreachable") << c << s << kSinRespuesta << kTodas << otroOrigen << final_ << directo
-                                            << urlFinal << 0 << 0;
+        QTest::newRow("movies unreachable")
+            << c << s << kSinRespuesta << kTodas << otroOrigen << final_ << directo << urlFinal << 0 << 0;
         QTest::newRow("series 500") << c << LoopbackServer::response(500, kJson, "[]") << p << kTodas << otroOrigen
                                     << final_ << directo << urlFinal << 0 << 3;
-        QTest::newRow("series an object: both empty") << c << ok("{}") << p << kTodas << otroOrigen << final_ << directo
-                                                      << urlFinal << 0 << 0;
-        QTest::newRow("series not JSON: both empty") << c << ok("[{") << p << kTodas << otroOrigen << final_ << directo
-                                                     << urlFinal << 0 << 0;
-        QTest::newRow("movies 404") << c << s << LoopbackServer::response(404, kJson, kPeliculas) << kTodas << otroOrigen
-                                    << final_ << directo << urlFinal << 2 << 0;
-        QTest::newRow("movies not an array: series kept") << c << s << ok(json("{'titulo': 'x'}")) << kTodas << otroOrigen
-                                                          << final_ << directo << urlFinal << 2 << 0;
-        QTest::newRow("movies invalid UTF-8: series kept")
-            << c << s << ok("[{\"titulo\": \"\xff\"}]") << kTodas << otroOrigen << final_ << directo << urlFinal << 2 << 0;
+        QTest::newRow("series an object: both empty")
+            << c << ok("{}") << p << kTodas << otroOrigen << final_ << directo << urlFinal << 0 << 0;
+        QTest::newRow("series not JSON: both empty")
+            << c << ok("[{") << p << kTodas << otroOrigen << final_ << directo << urlFinal << 0 << 0;
+        QTest::newRow("movies 404") << c << s << LoopbackServer::response(404, kJson, kPeliculas) << kTodas
+                                    << otroOrigen << final_ << directo << urlFinal << 2 << 0;
+        QTest::newRow("movies not an array: series kept")
+            << c << s << ok(json("{'titulo': 'x'}")) << kTodas << otroOrigen << final_ << directo << urlFinal << 2 << 0;
+        QTest::newRow("movies invalid UTF-8: series kept") << c << s << ok("[{\"titulo\": \"\xff\"}]") << kTodas
+                                                           << otroOrigen << final_ << directo << urlFinal << 2 << 0;
     }
 
     void tablaDeFallos()
@@ -170,8 +177,8 @@ private slots:
     void listasEnOrdenDelServidor()
     {
         Navigator navigator;
-        MainCatalogScreenState *state
-            = cargar(navigator, ok(kConfig), ok(json("[{'nombre': 'B'}, 3, {'nombre': 'A'}]")), ok(kPeliculas));
+        MainCatalogScreenState *state = cargar(navigator, ok(kConfig),
+                                               ok(json("[{'nombre': 'B'}, 3, {'nombre': 'A'}]")), ok(kPeliculas));
         QTRY_VERIFY_WITH_TIMEOUT(!state->cargando(), 10000);
         QCOMPARE(state->series()->count(), 3);
         QCOMPARE(state->series()->registro(0)["nombre"].toString(), QStringLiteral("B"));
@@ -220,15 +227,19 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("esperada");
         const QString edge = QStringLiteral("https://edge2.velorix.example");
-        QTest::newRow("default origin absent: unchanged") << edge << "https://otro.example/a.m3u8" << "https://otro.example/a.m3u8";
-        QTest::newRow("once") << edge << "https://cdn.velorix.example/a.m3u8" << "https://edge2.velorix.example/a.m3u8";
-        QTest::newRow("twice: both replaced")
-            << edge << "https://cdn.velorix.example/p?r=https://cdn.velorix.example/b"
-            << "https://edge2.velorix.example/p?r=https://edge2.velorix.example/b";
-        QTest::newRow("origin with trailing slash gives //")
-            << edge + "/" << "https://cdn.velorix.example/a.m3u8" << "https://edge2.velorix.example//a.m3u8";
-        QTest::newRow("case-sensitive") << edge << "https://CDN.velorix.example/a" << "https://CDN.velorix.example/a";
-        QTest::newRow("no configuration: unchanged") << kOrigenPorDefecto << "https://cdn.velorix.example/a" << "https://cdn.velorix.example/a";
+        QTest::newRow("default origin absent: unchanged") << edge << "https://otro.example/a.m3u8"
+                                                          << "https://otro.example/a.m3u8";
+        QTest::newRow("once") << edge << "https://cdn.velorix.example/a.m3u8"
+                              << "https://edge2.velorix.example/a.m3u8";
+        QTest::newRow("twice: both replaced") << edge << "https://cdn.velorix.example/p?r=https://cdn.velorix.example/b"
+                                              << "https://edge2.velorix.example/p?r=https://edge2.velorix.example/b";
+        QTest::newRow("origin with trailing slash gives //") << edge + "/"
+                                                             << "https://cdn.velorix.example/a.m3u8"
+                                                             << "https://edge2.velorix.example//a.m3u8";
+        QTest::newRow("case-sensitive") << edge << "https://CDN.velorix.example/a"
+                                        << "https://CDN.velorix.example/a";
+        QTest::newRow("no configuration: unchanged") << kOrigenPorDefecto << "https://cdn.velorix.example/a"
+                                                     << "https://cdn.velorix.example/a";
     }
 
     // Through the state and through the function value handed to the playing screens, which keeps

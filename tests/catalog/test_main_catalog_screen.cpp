@@ -20,12 +20,14 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-
 namespace {
 
 using quickitems::find;
 
-QByteArray ok(const QByteArray &body) { return LoopbackServer::response(200, "application/json", body); }
+QByteArray ok(const QByteArray &body)
+{
+    return LoopbackServer::response(200, "application/json", body);
+}
 
 QByteArray listaDe(int n, const char *clave)
 {
@@ -180,9 +182,11 @@ private slots:
     void respuestaAlPasar()
     {
         QVERIFY(abrir(json("{'banner': {'titulo': 'Final'}}"), "[]", json("[{'titulo': 'Nazca'}]")));
-        for (QQuickItem *objetivo : {item("botonVerAhora"), buscarTile(item("grillaPosters"), QStringLiteral("Nazca"))}) {
+        for (QQuickItem *objetivo :
+             {item("botonVerAhora"), buscarTile(item("grillaPosters"), QStringLiteral("Nazca"))}) {
             QVERIFY(objetivo);
-            QTest::mouseMove(window, objetivo->mapToScene(QPointF(objetivo->width() / 2, objetivo->height() / 2)).toPoint());
+            QTest::mouseMove(window,
+                             objetivo->mapToScene(QPointF(objetivo->width() / 2, objetivo->height() / 2)).toPoint());
             QTRY_VERIFY(objetivo->property("hovered").toBool());
             QTRY_COMPARE(window->cursor().shape(), Qt::PointingHandCursor);
         }
@@ -290,8 +294,9 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
         servidor->route("/posters/ok.png", LoopbackServer::response(200, "image/png", png));
-        const QByteArray record = poster.isNull() ? json("{'titulo': 'Nazca'}")
-                                                  : json("{'titulo': 'Nazca', 'poster': '") + servidor->origin().toUtf8() + poster + json("'}");
+        const QByteArray record = poster.isNull()
+            ? json("{'titulo': 'Nazca'}")
+            : json("{'titulo': 'Nazca', 'poster': '") + servidor->origin().toUtf8() + poster + json("'}");
         QVERIFY(abrir("{}", "[]", "[" + record + "]"));
         QQuickItem *tile = nullptr;
         QTRY_VERIFY((tile = buscarTile(item("grillaPosters"), QStringLiteral("Nazca"))));
@@ -343,7 +348,8 @@ private slots:
         if (seccion == 1) {
             auto *detalle = qobject_cast<MovieDetailScreenState *>(navigator->actual());
             QVERIFY(detalle && detalle->pelicula().sameAs(state->peliculas()->registro(0)));
-            QCOMPARE(detalle->corregirUrl()(QStringLiteral("https://cdn.velorix.example/a")), QStringLiteral("https://cdn.velorix.example/a"));
+            QCOMPARE(detalle->corregirUrl()(QStringLiteral("https://cdn.velorix.example/a")),
+                     QStringLiteral("https://cdn.velorix.example/a"));
         } else {
             auto *detalle = qobject_cast<SeriesDetailScreenState *>(navigator->actual());
             QVERIFY(detalle && detalle->serie().sameAs(state->series()->registro(0)));
@@ -375,7 +381,8 @@ private slots:
         QVERIFY(anillo(item("seccion3")));
         QVERIFY(!anillo(item("seccion2")));
         if (!qEnvironmentVariableIsEmpty("VELORIX_CAPTURAS"))
-            window->grabWindow().save(qEnvironmentVariable("VELORIX_CAPTURAS") + QStringLiteral("/focus-ring-sidebar.png"));
+            window->grabWindow().save(qEnvironmentVariable("VELORIX_CAPTURAS")
+                                      + QStringLiteral("/focus-ring-sidebar.png"));
         QTest::keyClick(window, Qt::Key_Space);
         QTRY_COMPARE(state->vistaSeleccionada(), 3);
         QTest::keyClick(window, Qt::Key_Backtab);
@@ -398,7 +405,8 @@ private slots:
         QVERIFY(anillo(foco()));
         QVERIFY(!anillo(primero));
         if (!qEnvironmentVariableIsEmpty("VELORIX_CAPTURAS"))
-            window->grabWindow().save(qEnvironmentVariable("VELORIX_CAPTURAS") + QStringLiteral("/focus-ring-grid.png"));
+            window->grabWindow().save(qEnvironmentVariable("VELORIX_CAPTURAS")
+                                      + QStringLiteral("/focus-ring-grid.png"));
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(navigator->profundidad(), 2);
         auto *detalle = qobject_cast<MovieDetailScreenState *>(navigator->actual());

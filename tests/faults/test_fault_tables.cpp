@@ -51,16 +51,19 @@ enum class Falla {
 
 const QByteArray kJson = "application/json";
 const QByteArray kBom = "\xEF\xBB\xBF"; // a UTF-8 byte order mark, as many PHP endpoints send
-const QByteArray kConfig = R"({"dominio_iptv_actual": "https://cdn2.velorix.example", "banner": {"titulo": "Final", "subtitulo": "En vivo", "url": ""}})";
-const QByteArray kSeries = R"([{"nombre": "Serie Uno", "poster": "", "temporadas": {"1": [{"episodio": 1, "titulo": "Uno", "stream": ""}]}}])";
+const QByteArray kConfig =
+    R"({"dominio_iptv_actual": "https://cdn2.velorix.example", "banner": {"titulo": "Final", "subtitulo": "En vivo", "url": ""}})";
+const QByteArray kSeries =
+    R"([{"nombre": "Serie Uno", "poster": "", "temporadas": {"1": [{"episodio": 1, "titulo": "Uno", "stream": ""}]}}])";
 const QByteArray kPeliculas = R"([{"titulo": "Película Uno", "poster": "", "stream": ""}])";
-const QByteArray kGrabaciones = R"({"Novelas": {"p1": {"titulo": "El gato", "poster": "", "capitulos": ["20240105-el-gato"]}}})";
+const QByteArray kGrabaciones =
+    R"({"Novelas": {"p1": {"titulo": "El gato", "poster": "", "capitulos": ["20240105-el-gato"]}}})";
 
 // Wrong JSON kinds for a member whose kind is `correcto` ("texto", "numero", "objeto", "lista").
 QList<QPair<QByteArray, QByteArray>> tiposErroneos(const QByteArray &correcto)
 {
-    QList<QPair<QByteArray, QByteArray>> todos{{"texto", "\"7\""},  {"numero", "7"}, {"booleano", "true"},
-                                                {"lista", "[1, \"a\"]"}, {"objeto", "{\"a\": 1}"}, {"nulo", "null"}};
+    QList<QPair<QByteArray, QByteArray>> todos{{"texto", "\"7\""},      {"numero", "7"},          {"booleano", "true"},
+                                               {"lista", "[1, \"a\"]"}, {"objeto", "{\"a\": 1}"}, {"nulo", "null"}};
     todos.removeIf([&](const auto &tipo) { return tipo.first == correcto; });
     return todos;
 }
@@ -85,29 +88,14 @@ class TestFaultTables : public QObject {
     {
         using namespace faults;
         switch (falla) {
-        case Falla::Ninguna:
-            servidor.route(path, ok(kJson, documento));
-            break;
-        case Falla::Rechazada:
-            return refusedOrigin();
-        case Falla::ResetEnCuerpo:
-            servidor.route(path, resetMidBody());
-            break;
-        case Falla::Atasco:
-            servidor.route(path, stall());
-            break;
-        case Falla::Silencio:
-            servidor.route(path, statusThenSilence());
-            break;
-        case Falla::CuerpoSinFin:
-            servidor.route(path, endlessBody());
-            break;
-        case Falla::Basura:
-            servidor.route(path, garbage());
-            break;
-        case Falla::Utf8Invalido:
-            servidor.route(path, invalidUtf8());
-            break;
+        case Falla::Ninguna: servidor.route(path, ok(kJson, documento)); break;
+        case Falla::Rechazada: return refusedOrigin();
+        case Falla::ResetEnCuerpo: servidor.route(path, resetMidBody()); break;
+        case Falla::Atasco: servidor.route(path, stall()); break;
+        case Falla::Silencio: servidor.route(path, statusThenSilence()); break;
+        case Falla::CuerpoSinFin: servidor.route(path, endlessBody()); break;
+        case Falla::Basura: servidor.route(path, garbage()); break;
+        case Falla::Utf8Invalido: servidor.route(path, invalidUtf8()); break;
         case Falla::Latin1SinCharset:
             servidor.route(path, latin1WithoutCharset(QString::fromUtf8(documento).toLatin1()));
             break;
@@ -123,7 +111,8 @@ class TestFaultTables : public QObject {
     }
 
     // The network faults, with the document a row serves where the fault still delivers one.
-    static void filasDeRed(const QByteArray &documento, const std::function<void(const char *, Falla, const QByteArray &)> &fila)
+    static void filasDeRed(const QByteArray &documento,
+                           const std::function<void(const char *, Falla, const QByteArray &)> &fila)
     {
         fila("refused", Falla::Rechazada, {});
         fila("reset in the middle of the body", Falla::ResetEnCuerpo, {});
@@ -155,10 +144,11 @@ class TestFaultTables : public QObject {
         }
         QTRY_VERIFY_WITH_TIMEOUT(vigia.frames() >= 3, 10000);
         vigia.detener();
-        qInfo("longest gap between frames %lld ms over %d frames; memory peak +%lld MB",
-              vigia.huecoMaximoMs(), vigia.frames(), vigia.crecimientoMemoria() / kMB);
-        QVERIFY2(vigia.huecoMaximoMs() < kHuecoClaroMs,
-                 qPrintable(QStringLiteral("no frame for %1 ms while the fault was under way").arg(vigia.huecoMaximoMs())));
+        qInfo("longest gap between frames %lld ms over %d frames; memory peak +%lld MB", vigia.huecoMaximoMs(),
+              vigia.frames(), vigia.crecimientoMemoria() / kMB);
+        QVERIFY2(
+            vigia.huecoMaximoMs() < kHuecoClaroMs,
+            qPrintable(QStringLiteral("no frame for %1 ms while the fault was under way").arg(vigia.huecoMaximoMs())));
         QVERIFY2(vigia.crecimientoMemoria() < techoMemoria,
                  qPrintable(QStringLiteral("memory rose by %1 MB").arg(vigia.crecimientoMemoria() / kMB)));
     }
@@ -232,13 +222,15 @@ private slots:
         const QString credenciales = QStringLiteral("Error de credenciales");
         for (const auto &[tipo, valor] : tiposErroneos("texto")) {
             const bool nulo = tipo == "nulo"; // null is an absent member
-            fila("message is " + tipo, R"({"success": false, "message": )" + valor + "}", nulo ? credenciales : conexion);
+            fila("message is " + tipo, R"({"success": false, "message": )" + valor + "}",
+                 nulo ? credenciales : conexion);
         }
         // What servers plausibly send that a strict decoder refuses: the rest of the reply counts.
         fila("reply after a byte order mark", kBom + rechazo, QStringLiteral("Contraseña inválida"));
-        fila("reply with a number out of range",
-             R"({"success": false, "codigo": 1e400, "id": 123456789012345678901234567890, "message": "Contraseña inválida"})",
-             QStringLiteral("Contraseña inválida"));
+        fila(
+            "reply with a number out of range",
+            R"({"success": false, "codigo": 1e400, "id": 123456789012345678901234567890, "message": "Contraseña inválida"})",
+            QStringLiteral("Contraseña inválida"));
         fila("message with a lone surrogate", R"({"success": false, "message": "Clave \ud800 inválida"})",
              QStringLiteral("Clave \uFFFD inválida"));
         // A success that names no user cannot be used: the connection line, the screen stays.
@@ -260,8 +252,9 @@ private slots:
         estado->setControladorUsuario(QStringLiteral("demo"));
         estado->setControladorClave(QStringLiteral("clave"));
         dibujar();
-        vigilar(Falla(falla), [estado] { estado->iniciarSesion(); }, [estado] { return !estado->cargando(); },
-                kMB + kMargen);
+        vigilar(
+            Falla(falla), [estado] { estado->iniciarSesion(); }, [estado] { return !estado->cargando(); },
+            kMB + kMargen);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(estado->mensajeError(), mensaje);
@@ -286,8 +279,8 @@ private slots:
                 series = 1;
             if (falla == Falla::Latin1SinCharset || falla == Falla::RedireccionOtroOrigen)
                 series = peliculas = 1;
-            QTest::addRow("movies: %s", nombre) << int(falla) << QByteArray("/pelisapp.json") << documento << series
-                                               << peliculas << lista;
+            QTest::addRow("movies: %s", nombre)
+                << int(falla) << QByteArray("/pelisapp.json") << documento << series << peliculas << lista;
         });
         // The configuration is read with the short cap; any failure there stops the whole load.
         const QList<QPair<const char *, Falla>> enConfig{{"endless body", Falla::CuerpoSinFin},
@@ -296,10 +289,12 @@ private slots:
                                                          {"status line, then silence", Falla::Silencio},
                                                          {"redirect loop", Falla::RedireccionCiclica}};
         for (const auto &[nombre, falla] : enConfig)
-            QTest::addRow("configuration: %s", nombre) << int(falla) << QByteArray("/config.php") << QByteArray() << 0 << 0
-                                                       << kMB + kMargen;
-        const auto fila = [&](const QByteArray &nombre, const QByteArray &ruta, const QByteArray &documento, int s, int p) {
-            QTest::newRow(nombre.constData()) << int(Falla::Ninguna) << ruta << documento << s << p << 8 * kMB + kMargen;
+            QTest::addRow("configuration: %s", nombre)
+                << int(falla) << QByteArray("/config.php") << QByteArray() << 0 << 0 << kMB + kMargen;
+        const auto fila = [&](const QByteArray &nombre, const QByteArray &ruta, const QByteArray &documento, int s,
+                              int p) {
+            QTest::newRow(nombre.constData())
+                << int(Falla::Ninguna) << ruta << documento << s << p << 8 * kMB + kMargen;
         };
         // A configuration member of the wrong kind reads as missing (its default): both lists load.
         const QList<QPair<QByteArray, QByteArray>> config{
@@ -322,27 +317,32 @@ private slots:
         fila("series list after a byte order mark", "/series.json", kBom + kSeries, 1, 1);
         fila("movie list after a byte order mark", "/pelisapp.json", kBom + kPeliculas, 1, 1);
         fila("configuration with a lone surrogate", "/config.php", R"({"banner": {"titulo": "Final \udc00"}})", 1, 1);
-        fila("movie id of 30 digits", "/pelisapp.json", R"([{"id": 123456789012345678901234567890, "titulo": "Grande"}])", 1, 1);
+        fila("movie id of 30 digits", "/pelisapp.json",
+             R"([{"id": 123456789012345678901234567890, "titulo": "Grande"}])", 1, 1);
         fila("movie year 1e400", "/pelisapp.json", R"([{"titulo": "Infinita", "anio": 1e400}])", 1, 1);
         fila("movie title with a lone surrogate", "/pelisapp.json", R"([{"titulo": "Mitad \ud83d"}])", 1, 1);
-        fila("episode number -1e999", "/series.json", R"([{"nombre": "S", "temporadas": {"1": [{"episodio": -1e999}]}}])", 1, 1);
+        fila("episode number -1e999", "/series.json",
+             R"([{"nombre": "S", "temporadas": {"1": [{"episodio": -1e999}]}}])", 1, 1);
         for (const auto &[tipo, valor] : tiposErroneos("lista")) {
             fila("movie list is " + tipo, "/pelisapp.json", valor, 1, 0);
             fila("series list is " + tipo, "/series.json", valor, 0, 0);
         }
         // Records keep members of any kind; each reader falls back to its default.
-        for (const QByteArray miembro : {"titulo", "id", "poster", "genero_principal", "anio", "descripcion", "stream", "url"})
+        for (const QByteArray miembro :
+             {"titulo", "id", "poster", "genero_principal", "anio", "descripcion", "stream", "url"})
             for (const auto &[tipo, valor] : tiposErroneos(miembro == "id" || miembro == "anio" ? "numero" : "texto"))
-                fila("movie " + miembro + " is " + tipo, "/pelisapp.json",
-                     "[{\"" + miembro + "\": " + valor + "}]", 1, 1);
+                fila("movie " + miembro + " is " + tipo, "/pelisapp.json", "[{\"" + miembro + "\": " + valor + "}]", 1,
+                     1);
         for (const QByteArray miembro : {"nombre", "id", "poster", "descripcion", "temporadas"})
             for (const auto &[tipo, valor] : tiposErroneos(miembro == "temporadas" ? "objeto" : "texto"))
-                fila("series " + miembro + " is " + tipo, "/series.json", "[{\"" + miembro + "\": " + valor + "}]", 1, 1);
+                fila("series " + miembro + " is " + tipo, "/series.json", "[{\"" + miembro + "\": " + valor + "}]", 1,
+                     1);
         for (const auto &[tipo, valor] : tiposErroneos("objeto")) {
             fila("movie element is " + tipo, "/pelisapp.json", "[" + valor + "]", 1, 1);
             fila("series element is " + tipo, "/series.json", "[" + valor + "]", 1, 1);
             fila("season is " + tipo, "/series.json", R"([{"nombre": "S", "temporadas": {"1": )" + valor + "}}]", 1, 1);
-            fila("episode is " + tipo, "/series.json", R"([{"nombre": "S", "temporadas": {"1": [)" + valor + "]}}]", 1, 1);
+            fila("episode is " + tipo, "/series.json", R"([{"nombre": "S", "temporadas": {"1": [)" + valor + "]}}]", 1,
+                 1);
         }
     }
     void catalogo()
@@ -359,9 +359,12 @@ private slots:
         const QString origen = preparar(servidor, otro, ruta, Falla(falla), documento);
         loopbacksettings::setCatalogServer(origen);
         MainCatalogScreenState *estado = nullptr;
-        vigilar(Falla(falla),
-                [&] { estado = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")})); },
-                [&] { return estado && !estado->cargando(); }, techo);
+        vigilar(
+            Falla(falla),
+            [&] {
+                estado = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")}));
+            },
+            [&] { return estado && !estado->cargando(); }, techo);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(estado->series()->count(), series);
@@ -377,7 +380,8 @@ private slots:
         QTest::addColumn<QByteArray>("documento");
         QTest::addColumn<QStringList>("categorias");
         const QStringList ninguna;
-        const QByteArray latin1 = R"({"Telenovelas Perú": {"p1": {"titulo": "Señora", "poster": "", "capitulos": []}}})";
+        const QByteArray latin1 =
+            R"({"Telenovelas Perú": {"p1": {"titulo": "Señora", "poster": "", "capitulos": []}}})";
         filasDeRed(latin1, [&](const char *nombre, Falla falla, const QByteArray &documento) {
             QStringList categorias;
             if (falla == Falla::Latin1SinCharset || falla == Falla::RedireccionOtroOrigen)
@@ -395,11 +399,12 @@ private slots:
         }
         for (const QByteArray miembro : {"titulo", "poster", "capitulos"})
             for (const auto &[tipo, valor] : tiposErroneos(miembro == "capitulos" ? "lista" : "texto"))
-                fila("programme " + miembro + " is " + tipo, "{\"Novelas\": {\"p1\": {\"" + miembro + "\": " + valor + "}}}", novelas);
+                fila("programme " + miembro + " is " + tipo,
+                     "{\"Novelas\": {\"p1\": {\"" + miembro + "\": " + valor + "}}}", novelas);
         fila("document after a byte order mark", kBom + kGrabaciones, novelas);
         fila("category with a lone surrogate", R"({"Novelas \ud800": {}})", {QStringLiteral("Novelas \uFFFD")});
-        fila("chapter id of 30 digits", R"({"Novelas": {"p1": {"titulo": "T", "capitulos": [123456789012345678901234567890]}}})",
-             novelas);
+        fila("chapter id of 30 digits",
+             R"({"Novelas": {"p1": {"titulo": "T", "capitulos": [123456789012345678901234567890]}}})", novelas);
     }
     void grabaciones()
     {
@@ -418,9 +423,12 @@ private slots:
         auto *catalogo = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")}));
         QTRY_VERIFY_WITH_TIMEOUT(!catalogo->cargando(), 10000);
         loopbacksettings::setCatalogServer(origen);
-        const auto navegador = [catalogo] { return qobject_cast<PeruProgrammingScreenState *>(catalogo->vistaEmbebida()); };
-        vigilar(Falla(falla), [catalogo] { catalogo->seleccionarVista(MainCatalogScreenState::ProgramacionPeru); },
-                [&] { return navegador() && !navegador()->cargando(); }, 2 * (qint64(256) << 20) + kMargen);
+        const auto navegador = [catalogo] {
+            return qobject_cast<PeruProgrammingScreenState *>(catalogo->vistaEmbebida());
+        };
+        vigilar(
+            Falla(falla), [catalogo] { catalogo->seleccionarVista(MainCatalogScreenState::ProgramacionPeru); },
+            [&] { return navegador() && !navegador()->cargando(); }, 2 * (qint64(256) << 20) + kMargen);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(navegador()->nombresCategorias(), categorias);
@@ -438,7 +446,8 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         QTest::addColumn<QStringList>("nombres");
         const QString sinConexion = QStringLiteral("Sin conexión.");
-        const QByteArray latin1 = R"([{"nombre": "TV Perú", "logo": "", "url": "https://cdn.velorix.example/tvperu.m3u8"}])";
+        const QByteArray latin1 =
+            R"([{"nombre": "TV Perú", "logo": "", "url": "https://cdn.velorix.example/tvperu.m3u8"}])";
         filasDeRed(latin1, [&](const char *nombre, Falla falla, const QByteArray &documento) {
             QString mensaje = sinConexion;
             QStringList nombres;
@@ -460,9 +469,12 @@ private slots:
             for (const auto &[tipo, valor] : tiposErroneos("texto")) {
                 QString nombre = QStringLiteral("Canal");
                 if (miembro == "nombre")
-                    nombre = tipo == "numero" ? QStringLiteral("7") : tipo == "booleano" ? QStringLiteral("true") : QString();
-                const QByteArray entrada = miembro == "nombre" ? "{\"nombre\": " + valor + "}"
-                                                               : "{\"nombre\": \"Canal\", \"" + miembro + "\": " + valor + "}";
+                    nombre = tipo == "numero" ? QStringLiteral("7")
+                        : tipo == "booleano"  ? QStringLiteral("true")
+                                              : QString();
+                const QByteArray entrada = miembro == "nombre"
+                    ? "{\"nombre\": " + valor + "}"
+                    : "{\"nombre\": \"Canal\", \"" + miembro + "\": " + valor + "}";
                 fila("channel " + miembro + " is " + tipo, "[" + entrada + "]", {}, {nombre});
             }
         for (const auto &[tipo, valor] : tiposErroneos("objeto"))
@@ -487,14 +499,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!catalogo->cargando(), 10000);
         loopbacksettings::setCatalogServer(origen);
         const auto canales = [catalogo] { return qobject_cast<LiveTvScreenState *>(catalogo->vistaEmbebida()); };
-        vigilar(Falla(falla), [catalogo] { catalogo->seleccionarVista(MainCatalogScreenState::CanalesEnVivo); },
-                [&] { return canales() && !canales()->cargando(); }, 2 * (qint64(256) << 20) + kMargen);
+        vigilar(
+            Falla(falla), [catalogo] { catalogo->seleccionarVista(MainCatalogScreenState::CanalesEnVivo); },
+            [&] { return canales() && !canales()->cargando(); }, 2 * (qint64(256) << 20) + kMargen);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(canales()->mensajeError(), mensaje);
         QStringList leidos;
         for (int i = 0; i < canales()->canalesFiltrados()->count(); ++i)
-            leidos << canales()->canalesFiltrados()->data(canales()->canalesFiltrados()->index(i), ListaCanales::NombreRol).toString();
+            leidos << canales()
+                          ->canalesFiltrados()
+                          ->data(canales()->canalesFiltrados()->index(i), ListaCanales::NombreRol)
+                          .toString();
         QCOMPARE(leidos, nombres);
         dibujar();
     }
@@ -519,14 +535,16 @@ private slots:
         const QString logoRed = servidor.origin() + QStringLiteral("/logo.png");
         servidor.route("/logo.png", faults::ok("image/png", bytes));
         servidor.route("/canalesenvivo.json",
-                       faults::ok(kJson, "[{\"nombre\": \"Local\", \"logo\": \"file://" + png.toUtf8()
-                                             + "\"}, {\"nombre\": \"Red\", \"logo\": \"" + logoRed.toUtf8() + "\"}]"));
+                       faults::ok(kJson,
+                                  "[{\"nombre\": \"Local\", \"logo\": \"file://" + png.toUtf8()
+                                      + "\"}, {\"nombre\": \"Red\", \"logo\": \"" + logoRed.toUtf8() + "\"}]"));
         loopbacksettings::setCatalogServer(servidor.origin());
         auto *catalogo = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")}));
         QTRY_VERIFY_WITH_TIMEOUT(!catalogo->cargando(), 10000);
         catalogo->seleccionarVista(MainCatalogScreenState::CanalesEnVivo);
         // Delegates have a parent item but no parent object: walk the item tree.
-        const std::function<QQuickItem *(QQuickItem *, const QString &)> buscar = [&](QQuickItem *item, const QString &fuente) -> QQuickItem * {
+        const std::function<QQuickItem *(QQuickItem *, const QString &)> buscar =
+            [&](QQuickItem *item, const QString &fuente) -> QQuickItem * {
             if (item->inherits("QQuickImage") && item->property("source").toUrl().toString() == fuente)
                 return item;
             for (QQuickItem *hijo : item->childItems())

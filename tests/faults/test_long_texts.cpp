@@ -92,13 +92,15 @@ class TestLongTexts : public QObject {
         const QByteArray q = '"' + texto + '"';
         switch (lista) {
         case Lista::Peliculas:
-            servidor.route("/pelisapp.json", faults::ok(kJson, "[{\"titulo\": " + q + R"(}, {"titulo": "Película Dos"}])"));
+            servidor.route("/pelisapp.json",
+                           faults::ok(kJson, "[{\"titulo\": " + q + R"(}, {"titulo": "Película Dos"}])"));
             break;
         case Lista::Series:
             servidor.route("/series.json", faults::ok(kJson, "[{\"nombre\": " + q + R"(}, {"nombre": "Serie Dos"}])"));
             break;
         case Lista::Canales:
-            servidor.route("/canalesenvivo.json", faults::ok(kJson, "[{\"nombre\": " + q + R"(}, {"nombre": "TV Perú"}])"));
+            servidor.route("/canalesenvivo.json",
+                           faults::ok(kJson, "[{\"nombre\": " + q + R"(}, {"nombre": "TV Perú"}])"));
             break;
         case Lista::Categorias:
         case Lista::Programas:
@@ -106,9 +108,11 @@ class TestLongTexts : public QObject {
             const QByteArray categoria = lista == Lista::Categorias ? q : QByteArray("\"Series\"");
             const QByteArray titulo = lista == Lista::Programas ? q : QByteArray("\"El gato\"");
             const QByteArray capitulo = lista == Lista::Capitulos ? q : QByteArray("\"20240105-el-gato\"");
-            servidor.route("/api.php", faults::ok(kJson, "{" + categoria + R"(: {"p1": {"titulo": "Uno"}}, "Novelas": {"p1": {"titulo": )"
-                                                             + titulo + R"(, "capitulos": ["20240105-a", )" + capitulo
-                                                             + R"(]}, "p2": {"titulo": "Dos"}}})"));
+            servidor.route("/api.php",
+                           faults::ok(kJson,
+                                      "{" + categoria + R"(: {"p1": {"titulo": "Uno"}}, "Novelas": {"p1": {"titulo": )"
+                                          + titulo + R"(, "capitulos": ["20240105-a", )" + capitulo
+                                          + R"(]}, "p2": {"titulo": "Dos"}}})"));
             break;
         }
         }
@@ -215,10 +219,12 @@ private slots:
         QVERIFY2(corto.huecoMs >= 0, "the list with a short name did not show");
         const Medida largo = medir(Lista(lista), nombre(kLargo));
         QVERIFY2(largo.huecoMs >= 0, "the list with a 50 MB name did not show");
-        qInfo("short name: longest gap %lld ms, memory peak +%lld MB; 50 MB name: longest gap %lld ms, memory peak +%lld MB",
+        qInfo("short name: longest gap %lld ms, memory peak +%lld MB; 50 MB name: longest gap %lld ms, memory peak "
+              "+%lld MB",
               corto.huecoMs, corto.memoria / kMB, largo.huecoMs, largo.memoria / kMB);
-        QVERIFY2(largo.huecoMs < corto.huecoMs + kHuecoMaximoMs,
-                 qPrintable(QStringLiteral("the window drew no frame for %1 ms while showing the list").arg(largo.huecoMs)));
+        QVERIFY2(
+            largo.huecoMs < corto.huecoMs + kHuecoMaximoMs,
+            qPrintable(QStringLiteral("the window drew no frame for %1 ms while showing the list").arg(largo.huecoMs)));
         QVERIFY2(largo.memoria - corto.memoria < kTechoMemoria,
                  qPrintable(QStringLiteral("showing the list took %1 MB more than with a short name")
                                 .arg((largo.memoria - corto.memoria) / kMB)));

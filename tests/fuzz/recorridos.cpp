@@ -149,8 +149,9 @@ void canales(const QByteArray &entrada)
     const std::optional<JsonValue> doc = documento(entrada);
     if (!doc || !doc->isArray())
         return;
-    ListaCanales lista(
-        [](QString url) { return corregirRuta(url, QStringLiteral("https://cdn.velorix.example"), QStringLiteral("http://127.0.0.1:1")); });
+    ListaCanales lista([](QString url) {
+        return corregirRuta(url, QStringLiteral("https://cdn.velorix.example"), QStringLiteral("http://127.0.0.1:1"));
+    });
     // Checks every row signal the searches emit against the rows the model then reports.
     QAbstractItemModelTester probador(&lista, QAbstractItemModelTester::FailureReportingMode::Fatal);
     lista.cargar(doc->elements());

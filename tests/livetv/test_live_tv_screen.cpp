@@ -16,7 +16,10 @@
 
 namespace {
 
-QByteArray ok(const QByteArray &body) { return LoopbackServer::response(200, "application/json", body); }
+QByteArray ok(const QByteArray &body)
+{
+    return LoopbackServer::response(200, "application/json", body);
+}
 
 // The document of the search table: names with and without accents, "tv" in both cases, a number,
 // an entry without a name and entries that are not objects.
@@ -51,7 +54,9 @@ class TestLiveTvScreen : public QObject {
     LiveTvScreenState *mostrar(CorreccionUrl corregir = {})
     {
         if (!corregir)
-            corregir = [](QString url) { return url.replace(QStringLiteral("https://cdn.velorix.example"), QStringLiteral("http://127.0.0.1:9")); };
+            corregir = [](QString url) {
+                return url.replace(QStringLiteral("https://cdn.velorix.example"), QStringLiteral("http://127.0.0.1:9"));
+            };
         auto *state = new LiveTvScreenState(LiveTvScreen{std::move(corregir)}, anfitrion);
         state->incrustarEn(anfitrion);
         return state;
@@ -121,7 +126,8 @@ private slots:
     {
         QByteArray doc = "[";
         for (int i = 0; i < 400; ++i)
-            doc += (i ? "," : "") + json("{'nombre': 'Canal ") + QByteArray::number(i) + (i % 3 ? " tv" : " Sol") + "\"}";
+            doc += (i ? "," : "") + json("{'nombre': 'Canal ") + QByteArray::number(i) + (i % 3 ? " tv" : " Sol")
+                + "\"}";
         LiveTvScreenState *state = cargado(doc + "]");
         QVERIFY(state);
         ListaCanales *lista = state->canalesFiltrados();
@@ -181,9 +187,13 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("200 with an array") << ok(kCanales) << 9 << "";
         QTest::newRow("200 with an empty array") << ok("[]") << 0 << "";
-        QTest::newRow("200, array with a charset") << LoopbackServer::response(200, "application/json; charset=utf-8", json("[{'nombre': 'Perú'}]")) << 1 << "";
-        QTest::newRow("404") << LoopbackServer::response(404, "text/html", "<h1>no</h1>") << 0 << "Error de servidor (404)";
-        QTest::newRow("500 with a JSON array body") << LoopbackServer::response(500, "application/json", "[]") << 0 << "Error de servidor (500)";
+        QTest::newRow("200, array with a charset")
+            << LoopbackServer::response(200, "application/json; charset=utf-8", json("[{'nombre': 'Perú'}]")) << 1
+            << "";
+        QTest::newRow("404") << LoopbackServer::response(404, "text/html", "<h1>no</h1>") << 0
+                             << "Error de servidor (404)";
+        QTest::newRow("500 with a JSON array body")
+            << LoopbackServer::response(500, "application/json", "[]") << 0 << "Error de servidor (500)";
         QTest::newRow("200, not JSON") << ok("<html>mantenimiento</html>") << 0 << "Sin conexión.";
         QTest::newRow("200, object instead of array") << ok(json("{'canales': []}")) << 0 << "Sin conexión.";
         QTest::newRow("200, invalid UTF-8") << ok("[{\"nombre\": \"\xff\"}]") << 0 << "Sin conexión.";
@@ -204,7 +214,7 @@ private slots:
             servidor->route("/canalesenvivo.json", respuesta);
         }
         auto *state = new LiveTvScreenState(LiveTvScreen{}, anfitrion);
-        QVERIFY(state->cargando()); // the spinner from the start
+        QVERIFY(state->cargando());    // the spinner from the start
         state->incrustarEn(anfitrion); // a refused connection may fail before this returns
         QTRY_VERIFY_WITH_TIMEOUT(!state->cargando(), 10000);
         QTEST(int(state->canales().size()), "canales");
@@ -303,8 +313,9 @@ private slots:
     // The tile's stream URL goes through the catalog's correction; the name is the text form.
     void datosDelTile()
     {
-        LiveTvScreenState *state = cargado(json("[{'nombre': 5, 'logo': 'http://127.0.0.1:9/l.png', 'url': 'https://cdn.velorix.example/live/5.m3u8'},"
-                                                " 'suelto', {'url': 42}]"));
+        LiveTvScreenState *state = cargado(
+            json("[{'nombre': 5, 'logo': 'http://127.0.0.1:9/l.png', 'url': 'https://cdn.velorix.example/live/5.m3u8'},"
+                 " 'suelto', {'url': 42}]"));
         QVERIFY(state);
         const ListaCanales &lista = *state->canalesFiltrados();
         const auto dato = [&](int fila, int rol) { return lista.data(lista.index(fila), rol).toString(); };

@@ -26,7 +26,10 @@ namespace {
 
 using quickitems::find;
 
-QByteArray ok(const QByteArray &body) { return LoopbackServer::response(200, "application/json", body); }
+QByteArray ok(const QByteArray &body)
+{
+    return LoopbackServer::response(200, "application/json", body);
+}
 
 // Channel tiles are the items with a channel name and a logo.
 bool esTile(QQuickItem *item)
@@ -36,7 +39,8 @@ bool esTile(QQuickItem *item)
 
 QQuickItem *buscarTile(QQuickItem *root, const QString &nombre)
 {
-    return find(root, [&nombre](QQuickItem *item) { return esTile(item) && item->property("nombre").toString() == nombre; });
+    return find(root,
+                [&nombre](QQuickItem *item) { return esTile(item) && item->property("nombre").toString() == nombre; });
 }
 
 QString nombreAccesible(QQuickItem *target)
@@ -83,17 +87,22 @@ class TestLiveTvView : public QObject {
     QByteArray canales() const
     {
         const QByteArray origen = servidor->origin().toUtf8();
-        return json("[{'nombre': 'TV Uno', 'logo': '") + origen + json("/logos/uno.png', 'url': 'https://cdn.velorix.example/live/1.m3u8'},"
-                    " {'nombre': 'Canal tv', 'logo': '") + origen + json("/logos/falta.png', 'url': 'https://cdn.velorix.example/live/2.m3u8'},"
-                    " {'nombre': 'Perú Mágico', 'url': 'https://cdn.velorix.example/live/3.m3u8'},"
-                    " {'nombre': 'Sol Noticias', 'url': 'https://cdn.velorix.example/live/4.m3u8'},"
-                    " {'logo': '") + origen + json("/logos/uno.png'}]");
+        return json("[{'nombre': 'TV Uno', 'logo': '") + origen
+            + json("/logos/uno.png', 'url': 'https://cdn.velorix.example/live/1.m3u8'},"
+                   " {'nombre': 'Canal tv', 'logo': '")
+            + origen
+            + json("/logos/falta.png', 'url': 'https://cdn.velorix.example/live/2.m3u8'},"
+                   " {'nombre': 'Perú Mágico', 'url': 'https://cdn.velorix.example/live/3.m3u8'},"
+                   " {'nombre': 'Sol Noticias', 'url': 'https://cdn.velorix.example/live/4.m3u8'},"
+                   " {'logo': '")
+            + origen + json("/logos/uno.png'}]");
     }
 
     // The catalog, loaded, in a window of the given width, on its live channels section.
     bool abrirCanales(const QByteArray &documento, int ancho = 1280)
     {
-        servidor->route("/config.php", ok(json("{'dominio_iptv_actual': '") + servidor->origin().toUtf8() + json("'}")));
+        servidor->route("/config.php",
+                        ok(json("{'dominio_iptv_actual': '") + servidor->origin().toUtf8() + json("'}")));
         servidor->route("/series.json", ok("[]"));
         servidor->route("/pelisapp.json", ok("[]"));
         servidor->route("/canalesenvivo.json", ok(documento));
@@ -112,7 +121,9 @@ class TestLiveTvView : public QObject {
         window->grabWindow();
         pulsar(item("seccion4"));
         // Loaded, and its tiles built (or the empty text shown).
-        return QTest::qWaitFor([&] { return navegadorCanales() && !navegadorCanales()->cargando() && item("grillaCanales"); }, 10000)
+        return QTest::qWaitFor(
+                   [&] { return navegadorCanales() && !navegadorCanales()->cargando() && item("grillaCanales"); },
+                   10000)
             && QTest::qWaitFor([&] { return !tilesVisibles().isEmpty() || item("sinCanales")->isVisible(); }, 10000);
     }
 
@@ -140,9 +151,8 @@ class TestLiveTvView : public QObject {
             return out;
         auto *contenido = grilla->property("contentItem").value<QQuickItem *>();
         QList<QQuickItem *> tiles = contenido->childItems();
-        std::sort(tiles.begin(), tiles.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
-        });
+        std::sort(tiles.begin(), tiles.end(),
+                  [](QQuickItem *a, QQuickItem *b) { return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x(); });
         for (QQuickItem *tile : tiles)
             if (tile->isVisible() && esTile(tile))
                 out << tile->property("nombre").toString();
@@ -332,7 +342,8 @@ private slots:
         QVERIFY(abrirCanales(canales()));
         QCOMPARE(nombreAccesible(item("campoBusquedaCanal")), QStringLiteral("Buscar canal de televisión"));
         QCOMPARE(nombreAccesible(item("botonRefrescar")), QStringLiteral("Actualizar canales"));
-        QCOMPARE(nombreAccesible(buscarTile(item("grillaCanales"), QStringLiteral("Perú Mágico"))), QStringLiteral("Perú Mágico"));
+        QCOMPARE(nombreAccesible(buscarTile(item("grillaCanales"), QStringLiteral("Perú Mágico"))),
+                 QStringLiteral("Perú Mágico"));
         QCOMPARE(nombreAccesible(buscarTile(item("grillaCanales"), QString())), QStringLiteral("Canal sin nombre"));
 
         navegadorCanales()->setBusquedaCanales(QStringLiteral("sol"));
@@ -343,7 +354,8 @@ private slots:
 
         presionarAccesible(buscarTile(item("grillaCanales"), QStringLiteral("Sol Noticias")));
         QTRY_COMPARE(navigator->profundidad(), 2);
-        QCOMPARE(qobject_cast<LivePlayerScreenState *>(navigator->actual())->nombreCanal(), QStringLiteral("Sol Noticias"));
+        QCOMPARE(qobject_cast<LivePlayerScreenState *>(navigator->actual())->nombreCanal(),
+                 QStringLiteral("Sol Noticias"));
     }
 
     // Leaving the section ends the browser and its search; coming back fetches anew.

@@ -50,9 +50,7 @@ void ScriptServer::answer(QTcpSocket *socket, const QByteArray &path)
         QObject::disconnect(guard, &QTcpSocket::bytesWritten, this, nullptr);
         emit scriptWritten();
         switch (ending) {
-        case Ending::Close:
-            guard->disconnectFromHost();
-            break;
+        case Ending::Close: guard->disconnectFromHost(); break;
         case Ending::Reset: {
             testplatform::resetOnClose(guard->socketDescriptor());
             guard->abort();
@@ -61,7 +59,8 @@ void ScriptServer::answer(QTcpSocket *socket, const QByteArray &path)
         case Ending::Endless: {
             const QByteArray chunk(64 * 1024, ' ');
             const auto more = [this, guard, chunk] {
-                if (guard && guard->state() == QAbstractSocket::ConnectedState && guard->bytesToWrite() < chunk.size()) {
+                if (guard && guard->state() == QAbstractSocket::ConnectedState
+                    && guard->bytesToWrite() < chunk.size()) {
                     guard->write(chunk);
                     bytesSent += chunk.size();
                 }
@@ -123,7 +122,8 @@ template <typename F>
 auto ThreadedScriptServer::enHilo(F f) const
 {
     decltype(f()) result{};
-    QMetaObject::invokeMethod(m_ancla, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_ancla, [&] { result = f(); }, Qt::BlockingQueuedConnection);
     return result;
 }
 
@@ -201,8 +201,9 @@ Script ok(const QByteArray &contentType, const QByteArray &body)
 
 Script status(int code)
 {
-    return {"HTTP/1.1 " + QByteArray::number(code) + " Fallo\r\nContent-Type: application/json\r\nContent-Length: 2\r\n"
-            "Connection: close\r\n\r\n[]"};
+    return {"HTTP/1.1 " + QByteArray::number(code)
+            + " Fallo\r\nContent-Type: application/json\r\nContent-Length: 2\r\n"
+              "Connection: close\r\n\r\n[]"};
 }
 
 Script resetMidBody(const QByteArray &contentType)
@@ -245,7 +246,8 @@ Script latin1WithoutCharset(const QByteArray &latin1Body)
 
 Script redirect(const QString &location)
 {
-    return {"HTTP/1.1 302 Found\r\nLocation: " + location.toUtf8() + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"};
+    return {"HTTP/1.1 302 Found\r\nLocation: " + location.toUtf8()
+            + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"};
 }
 
 } // namespace faults

@@ -87,7 +87,7 @@ QString refusedOrigin();
 Script ok(const QByteArray &contentType, const QByteArray &body);
 Script status(int code);
 Script resetMidBody(const QByteArray &contentType = "application/json");
-Script stall(); // silent for kStallMs after the request, then closed without an answer
+Script stall();             // silent for kStallMs after the request, then closed without an answer
 Script statusThenSilence(); // a 200 status line and headers, then silent until the server goes away
 Script endlessBody(const QByteArray &contentType = "application/json");
 Script garbage(const QByteArray &contentType = "application/json"); // kGarbageBytes of random bytes

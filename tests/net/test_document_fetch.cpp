@@ -108,14 +108,16 @@ private slots:
         QTest::newRow("closed short of its length")
             << ScriptServer::Script{head200(kJson, 100000) + half} << list << false;
         QTest::newRow("closed before the last chunk")
-            << ScriptServer::Script{head200(kJson, -1, "Transfer-Encoding: chunked\r\n") + "5\r\n[1,2]\r\n"} << list << false;
+            << ScriptServer::Script{head200(kJson, -1, "Transfer-Encoding: chunked\r\n") + "5\r\n[1,2]\r\n"} << list
+            << false;
         QTest::newRow("declared length over the cap")
             << ScriptServer::Script{head200(kJson, mb + 1) + half, Ending::Stall} << mb << false;
         QTest::newRow("body over the cap, no declared length")
             << ScriptServer::Script{head200(kJson, -1) + QByteArray(mb + 1, ' ')} << mb << false;
         QTest::newRow("body that never ends stops at the cap")
             << ScriptServer::Script{head200(kJson, -1) + "[", Ending::Endless} << mb << false;
-        QTest::newRow("body exactly at the cap") << ScriptServer::Script{head200(kJson, mb) + QByteArray(mb, ' ')} << mb << true;
+        QTest::newRow("body exactly at the cap")
+            << ScriptServer::Script{head200(kJson, mb) + QByteArray(mb, ' ')} << mb << true;
     }
 
     void answerWholeOrFailed()
@@ -158,7 +160,8 @@ private slots:
         server.route("/config.php", {big});
         server.route("/canalesenvivo.json", {big});
         server.route("/api.php", {big});
-        server.route("/pelisapp.json", {head200(kJson, (qsizetype(256) << 20) + 1), Ending::Stall}); // a byte over 256 MiB
+        server.route("/pelisapp.json",
+                     {head200(kJson, (qsizetype(256) << 20) + 1), Ending::Stall}); // a byte over 256 MiB
         loopbacksettings::setSignInServer(server.origin());
         loopbacksettings::setCatalogServer(server.origin());
 
@@ -240,11 +243,17 @@ private slots:
         for (const char c : poco)
             bytes << QByteArray(1, c);
         // libcurl reports headers a whole line at a time: each line counts as data when it is complete.
-        const QByteArrayList lineas{"Content-Type: application/json\r\n", "X-Relleno: 1\r\n", "X-Relleno: 2\r\n",
-                                    "X-Relleno: 3\r\n", "X-Relleno: 4\r\n", "X-Relleno: 5\r\n",
-                                    "Content-Length: 2\r\n", "\r\n", "[]"};
-        QTest::newRow("status line, then silence") << ScriptServer::Script{head200(kJson, kLista.size()), Ending::Stall}
-                                                   << false;
+        const QByteArrayList lineas{"Content-Type: application/json\r\n",
+                                    "X-Relleno: 1\r\n",
+                                    "X-Relleno: 2\r\n",
+                                    "X-Relleno: 3\r\n",
+                                    "X-Relleno: 4\r\n",
+                                    "X-Relleno: 5\r\n",
+                                    "Content-Length: 2\r\n",
+                                    "\r\n",
+                                    "[]"};
+        QTest::newRow("status line, then silence")
+            << ScriptServer::Script{head200(kJson, kLista.size()), Ending::Stall} << false;
         QTest::newRow("silence before the status line") << ScriptServer::Script{{}, Ending::Stall} << false;
         QTest::newRow("half the body, then silence")
             << ScriptServer::Script{head200(kJson, kLista.size()) + kLista.left(10), Ending::Stall} << false;
@@ -362,8 +371,9 @@ private slots:
         const TrustedCertificate trusted(tls.certificateFile());
         LoopbackServer &from = fromTls ? tls : plain;
         LoopbackServer &to = toTls ? tls : plain;
-        from.route("/from", LoopbackServer::response(code, "text/plain", "moved",
-                                                     "Location: " + to.origin().toUtf8() + "/to\r\n"));
+        from.route(
+            "/from",
+            LoopbackServer::response(code, "text/plain", "moved", "Location: " + to.origin().toUtf8() + "/to\r\n"));
         to.route("/to", LoopbackServer::response(200, kJson, kLista));
 
         const QUrl url(from.origin() + "/from");
@@ -404,33 +414,37 @@ private slots:
         const QByteArray peruUtf8 = "Per\xc3\xba", peruLatin1 = "Per\xfa";
         QTest::newRow("JSON without charset is UTF-8") << kJson << peruUtf8 << true << peruUtf8;
         QTest::newRow("JSON without charset, invalid UTF-8") << kJson << peruLatin1 << false << QByteArray();
-        QTest::newRow("+json type without charset is UTF-8") << QByteArray("application/vnd.x+json") << peruUtf8 << true << peruUtf8;
+        QTest::newRow("+json type without charset is UTF-8")
+            << QByteArray("application/vnd.x+json") << peruUtf8 << true << peruUtf8;
         QTest::newRow("text without charset is Latin-1") << QByteArray("text/plain") << peruLatin1 << true << peruUtf8;
         QTest::newRow("no Content-Type is Latin-1") << QByteArray() << peruLatin1 << true << peruUtf8;
-        QTest::newRow("UTF-8 read as Latin-1 without charset") << QByteArray("text/plain") << peruUtf8 << true
-                                                             << QByteArray("Per\xc3\x83\xc2\xba");
-        QTest::newRow("every Latin-1 byte") << QByteArray("text/plain") << QByteArray("\x80\xa0\xff") << true
-                                            << QByteArray("\xc2\x80\xc2\xa0\xc3\xbf");
+        QTest::newRow("UTF-8 read as Latin-1 without charset")
+            << QByteArray("text/plain") << peruUtf8 << true << QByteArray("Per\xc3\x83\xc2\xba");
+        QTest::newRow("every Latin-1 byte")
+            << QByteArray("text/plain") << QByteArray("\x80\xa0\xff") << true << QByteArray("\xc2\x80\xc2\xa0\xc3\xbf");
         const QString largo = QStringLiteral("Programación del Perú, año 2024: «Ñandú» y 40 capítulos más ÿ");
         QTest::newRow("long Latin-1 text") << QByteArray("text/plain") << largo.toLatin1() << true << largo.toUtf8();
-        QTest::newRow("charset quoted, in capitals") << QByteArray("application/json; charset=\"ISO-8859-1\"") << peruLatin1
-                                                     << true << peruUtf8;
+        QTest::newRow("charset quoted, in capitals")
+            << QByteArray("application/json; charset=\"ISO-8859-1\"") << peruLatin1 << true << peruUtf8;
         QTest::newRow("charset utf-8 on HTML") << QByteArray("text/html;charset=UTF-8") << peruUtf8 << true << peruUtf8;
-        QTest::newRow("charset utf-8, invalid bytes") << QByteArray("text/html; charset=utf-8") << peruLatin1 << false << QByteArray();
+        QTest::newRow("charset utf-8, invalid bytes")
+            << QByteArray("text/html; charset=utf-8") << peruLatin1 << false << QByteArray();
         QTest::newRow("truncated UTF-8 sequence") << kJson << QByteArray("Per\xc3") << false << QByteArray();
-        QTest::newRow("US-ASCII with a high byte") << QByteArray("text/plain; charset=us-ascii") << peruLatin1 << false << QByteArray();
-        QTest::newRow("US-ASCII") << QByteArray("text/plain; charset=us-ascii") << QByteArray("Peru") << true << QByteArray("Peru");
-        QTest::newRow("charset not recognised is Latin-1") << QByteArray("application/json; charset=x-desconocido")
-                                                           << peruLatin1 << true << peruUtf8;
-        QTest::newRow("UTF-16LE") << QByteArray("application/json; charset=utf-16le") << QByteArray("P\0\xfa\0", 4) << true
-                                  << QByteArray("P\xc3\xba");
+        QTest::newRow("US-ASCII with a high byte")
+            << QByteArray("text/plain; charset=us-ascii") << peruLatin1 << false << QByteArray();
+        QTest::newRow("US-ASCII") << QByteArray("text/plain; charset=us-ascii") << QByteArray("Peru") << true
+                                  << QByteArray("Peru");
+        QTest::newRow("charset not recognised is Latin-1")
+            << QByteArray("application/json; charset=x-desconocido") << peruLatin1 << true << peruUtf8;
+        QTest::newRow("UTF-16LE") << QByteArray("application/json; charset=utf-16le") << QByteArray("P\0\xfa\0", 4)
+                                  << true << QByteArray("P\xc3\xba");
         QTest::newRow("empty body") << kJson << QByteArray() << true << QByteArray();
         // A UTF-8 byte order mark (PHP endpoints commonly send one) is dropped, and means UTF-8 whatever
         // the label says.
         const QByteArray bom = "\xEF\xBB\xBF";
         QTest::newRow("byte order mark, JSON") << kJson << bom + "[1]" << true << QByteArray("[1]");
-        QTest::newRow("byte order mark, charset utf-8") << QByteArray("text/html; charset=UTF-8") << bom + peruUtf8 << true
-                                                        << peruUtf8;
+        QTest::newRow("byte order mark, charset utf-8")
+            << QByteArray("text/html; charset=UTF-8") << bom + peruUtf8 << true << peruUtf8;
         QTest::newRow("byte order mark, no charset") << QByteArray("text/html") << bom + peruUtf8 << true << peruUtf8;
         QTest::newRow("byte order mark, then invalid UTF-8") << kJson << bom + peruLatin1 << false << QByteArray();
         QTest::newRow("byte order mark alone") << kJson << bom << true << QByteArray();
@@ -457,7 +471,8 @@ private slots:
     {
         QByteArray list = "[";
         for (int i = 0; i < 5000; ++i)
-            list += QByteArray(i ? "," : "") + "{\"titulo\": \"Programaci\xf3n del Per\xfa " + QByteArray::number(i) + "\"}";
+            list += QByteArray(i ? "," : "") + "{\"titulo\": \"Programaci\xf3n del Per\xfa " + QByteArray::number(i)
+                + "\"}";
         list += "]";
         QVERIFY(list.size() > 64 * 1024);
         ScriptServer server;

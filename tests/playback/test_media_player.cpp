@@ -95,7 +95,8 @@ private slots:
         QCOMPARE(esperar(player->open({url("/media/subtitulada.mp4"), {}})), QString());
         QTRY_COMPARE_WITH_TIMEOUT(player->subtituloPrimario(), QStringLiteral("Hola, bienvenidos"), 10000);
         QCOMPARE(esperar(player->seek(11 * kSegundo)), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(player->subtituloPrimario(), QStringLiteral("Los subtítulos funcionan correctamente"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->subtituloPrimario(), QStringLiteral("Los subtítulos funcionan correctamente"),
+                                  10000);
         QCOMPARE(player->subtituloSecundario(), QString());
         desechar(player);
     }

@@ -58,21 +58,28 @@ private slots:
                  qPrintable(QString::number(playbacktext::escalaSubtitulos(ancho, alto))));
     }
 
-    void escala1280x720EsCasiDosTercios()
-    {
-        QCOMPARE(qRound(playbacktext::escalaSubtitulos(1280, 720) * 1000), 667);
-    }
+    void escala1280x720EsCasiDosTercios() { QCOMPARE(qRound(playbacktext::escalaSubtitulos(1280, 720) * 1000), 667); }
 
     void textoSubtitulos_data()
     {
         QTest::addColumn<QString>("primario");
         QTest::addColumn<QString>("secundario");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("both, trimmed, one per line") << "  Hola \n" << "\tHello " << "Hola\nHello";
-        QTest::newRow("empty primary left out") << "   " << "Hello" << "Hello";
-        QTest::newRow("empty secondary left out") << "Hola" << "" << "Hola";
-        QTest::newRow("none") << "" << "" << "";
-        QTest::newRow("inner line breaks kept") << "Uno\nDos" << "" << "Uno\nDos";
+        QTest::newRow("both, trimmed, one per line") << "  Hola \n"
+                                                     << "\tHello "
+                                                     << "Hola\nHello";
+        QTest::newRow("empty primary left out") << "   "
+                                                << "Hello"
+                                                << "Hello";
+        QTest::newRow("empty secondary left out") << "Hola"
+                                                  << ""
+                                                  << "Hola";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "";
+        QTest::newRow("inner line breaks kept") << "Uno\nDos"
+                                                << ""
+                                                << "Uno\nDos";
     }
     void textoSubtitulos()
     {
@@ -112,10 +119,13 @@ private slots:
         QTest::addColumn<bool>("cabe");
         QTest::addColumn<QString>("texto");
         QTest::newRow("forward inside") << 30 * s << 10.0 << 10 * minuto << 40 * s << true << "+ 00:10";
-        QTest::newRow("back past the start stops at 0") << 5 * s << -10.0 << 10 * minuto << qint64(0) << false << "- 00:10";
-        QTest::newRow("forward past the end stops at the end") << 595 * s << 20.0 << 10 * minuto << 10 * minuto << false << "+ 00:20";
+        QTest::newRow("back past the start stops at 0")
+            << 5 * s << -10.0 << 10 * minuto << qint64(0) << false << "- 00:10";
+        QTest::newRow("forward past the end stops at the end")
+            << 595 * s << 20.0 << 10 * minuto << 10 * minuto << false << "+ 00:20";
         QTest::newRow("exactly to the end fits") << 590 * s << 10.0 << 10 * minuto << 10 * minuto << true << "+ 00:10";
-        QTest::newRow("hours written against the duration") << hora << -90.0 << 2 * hora << hora - 90 * s << true << "- 00:01:30";
+        QTest::newRow("hours written against the duration")
+            << hora << -90.0 << 2 * hora << hora - 90 * s << true << "- 00:01:30";
         QTest::newRow("nothing loaded") << qint64(0) << 10.0 << qint64(0) << qint64(0) << false << "+ 00:10";
     }
     void saltos()

@@ -68,7 +68,8 @@ private slots:
     {
         LogRecorder registro;
         Navigator navegador;
-        auto *estado = empujar<MoviePlayerScreenState>(navegador, MoviePlayerScreen{QString(), QStringLiteral("Sin video")});
+        auto *estado = empujar<MoviePlayerScreenState>(navegador,
+                                                       MoviePlayerScreen{QString(), QStringLiteral("Sin video")});
         QPointer<MediaPlayer> player = estado->player();
         // Operations run in call order: once this one is done, an open would have run too.
         QCOMPARE(esperar(player->pause()), QString());
@@ -86,7 +87,8 @@ private slots:
     {
         LogRecorder registro;
         Navigator navegador;
-        auto *estado = empujar<MoviePlayerScreenState>(navegador, MoviePlayerScreen{url("/media/hls/index.m3u8"), QStringLiteral("Película")});
+        auto *estado = empujar<MoviePlayerScreenState>(
+            navegador, MoviePlayerScreen{url("/media/hls/index.m3u8"), QStringLiteral("Película")});
         QPointer<MediaPlayer> player = estado->player();
         navegador.goBack(); // the dispose is queued behind the open; the play after it fails
         QTRY_VERIFY_WITH_TIMEOUT(registro.contains(QStringLiteral("Error al reproducir el video: ")), 10000);
@@ -98,9 +100,12 @@ private slots:
     {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("pie");
-        QTest::newRow("accented lower case") << "Canal añejo música café" << "TRANSMISIÓN EN DIRECTO: CANAL AÑEJO MÚSICA CAFÉ";
-        QTest::newRow("already upper case") << "TV PERÚ" << "TRANSMISIÓN EN DIRECTO: TV PERÚ";
-        QTest::newRow("empty name") << "" << "TRANSMISIÓN EN DIRECTO: ";
+        QTest::newRow("accented lower case") << "Canal añejo música café"
+                                             << "TRANSMISIÓN EN DIRECTO: CANAL AÑEJO MÚSICA CAFÉ";
+        QTest::newRow("already upper case") << "TV PERÚ"
+                                            << "TRANSMISIÓN EN DIRECTO: TV PERÚ";
+        QTest::newRow("empty name") << ""
+                                    << "TRANSMISIÓN EN DIRECTO: ";
     }
     void pieDelDirectoEnMayusculas()
     {
@@ -114,7 +119,8 @@ private slots:
     void directoCreaElReproductorAlLeerloYLoDesechaAlCerrar()
     {
         Navigator navegador;
-        auto *estado = empujar<LivePlayerScreenState>(navegador, LivePlayerScreen{url("/media/hls/index.m3u8"), QStringLiteral("Canal")});
+        auto *estado = empujar<LivePlayerScreenState>(
+            navegador, LivePlayerScreen{url("/media/hls/index.m3u8"), QStringLiteral("Canal")});
         QPointer<MediaPlayer> player = estado->player();
         QCOMPARE(estado->player(), player.data());
         QVERIFY(estado->controller());

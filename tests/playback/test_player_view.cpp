@@ -65,11 +65,13 @@ class TestPlayerView : public QObject {
     void pulsarImagen() const
     {
         QQuickItem *zona = zonaToque();
-        QTest::mouseClick(m_ventana, Qt::LeftButton, {}, zona->mapToScene(QPointF(zona->width() / 4, zona->height() / 4)).toPoint());
+        QTest::mouseClick(m_ventana, Qt::LeftButton, {},
+                          zona->mapToScene(QPointF(zona->width() / 4, zona->height() / 4)).toPoint());
     }
     void pulsarConBoton(QQuickItem *item, Qt::MouseButton boton) const
     {
-        QTest::mouseClick(m_ventana, boton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QTest::mouseClick(m_ventana, boton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
     void pulsarEn(QQuickItem *item) const
     {
@@ -126,11 +128,15 @@ class TestPlayerView : public QObject {
     {
         ocultarControles();
         QString detalle;
-        QTRY_VERIFY2_WITH_TIMEOUT(hayImagen(&detalle), qPrintable(QStringLiteral("%1: black video area (%2)")
-                                                                     .arg(QLatin1String(momento), detalle)), 10000);
-        QTRY_VERIFY2(!player->cargandoBuffer(), qPrintable(QStringLiteral("%1: the spinner never stops").arg(QLatin1String(momento))));
-        QVERIFY2(player->reproduciendo() == !pausado, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(momento),
-                 pausado ? QStringLiteral("playing although paused") : QStringLiteral("paused although playing"))));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            hayImagen(&detalle),
+            qPrintable(QStringLiteral("%1: black video area (%2)").arg(QLatin1String(momento), detalle)), 10000);
+        QTRY_VERIFY2(!player->cargandoBuffer(),
+                     qPrintable(QStringLiteral("%1: the spinner never stops").arg(QLatin1String(momento))));
+        QVERIFY2(player->reproduciendo() == !pausado,
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(momento),
+                                                         pausado ? QStringLiteral("playing although paused")
+                                                                 : QStringLiteral("paused although playing"))));
         const qint64 posicion = player->posicionUs();
         const QList<QRgb> antes = muestras();
         if (pausado) {
@@ -142,7 +148,10 @@ class TestPlayerView : public QObject {
             // One second of the clock and a new frame on screen. The demo's live channel loops its
             // stream and the clock starts over at each loop, so a jump back counts as moving too.
             QTRY_VERIFY2_WITH_TIMEOUT(qAbs(player->posicionUs() - posicion) >= 1000000,
-                                      qPrintable(QStringLiteral("%1: the clock stands at %2 ms").arg(QLatin1String(momento)).arg(player->posicionUs() / 1000)), 10000);
+                                      qPrintable(QStringLiteral("%1: the clock stands at %2 ms")
+                                                     .arg(QLatin1String(momento))
+                                                     .arg(player->posicionUs() / 1000)),
+                                      10000);
             QTRY_VERIFY2(diferentes(antes, muestras()) > antes.size() / 50,
                          qPrintable(QStringLiteral("%1: the picture does not move").arg(QLatin1String(momento))));
         }
@@ -169,7 +178,8 @@ class TestPlayerView : public QObject {
                 return;
             pulsarPantallaCompleta();
             QTRY_VERIFY(m_ventana->visibility() != QWindow::FullScreen);
-            comprobarReproduccion(player, pausado, qPrintable(QStringLiteral("after full screen, round %1").arg(vuelta)));
+            comprobarReproduccion(player, pausado,
+                                  qPrintable(QStringLiteral("after full screen, round %1").arg(vuelta)));
             if (QTest::currentTestFailed())
                 return;
         }
@@ -183,8 +193,10 @@ class TestPlayerView : public QObject {
         if (!carpeta.isEmpty() && !pausado) {
             pulsarImagen(); // with the controls, as the user sees it
             QTRY_VERIFY(buscar("controlesVideo")->property("opacity").toDouble() == 1.0);
-            m_ventana->grabWindow().save(carpeta + QStringLiteral("/player-%1-after-full-screen.png")
-                                                       .arg(QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0)));
+            m_ventana->grabWindow().save(
+                carpeta
+                + QStringLiteral("/player-%1-after-full-screen.png")
+                      .arg(QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0)));
         }
     }
 
@@ -283,8 +295,10 @@ private slots:
         QTest::addColumn<QString>("reproductor");
         QTest::addColumn<bool>("pausado");
         for (const char *r : {"title", "live", "chapter"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 player, playing").arg(QLatin1String(r)))) << QString::fromLatin1(r) << false;
-            QTest::newRow(qPrintable(QStringLiteral("%1 player, paused").arg(QLatin1String(r)))) << QString::fromLatin1(r) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 player, playing").arg(QLatin1String(r))))
+                << QString::fromLatin1(r) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 player, paused").arg(QLatin1String(r))))
+                << QString::fromLatin1(r) << true;
         }
     }
     void pantallaCompletaYVuelta()
@@ -357,8 +371,10 @@ private slots:
         QTest::addColumn<QString>("reproductor");
         QTest::addColumn<bool>("teclado");
         for (const char *r : {"title", "live", "chapter"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 player, Alt+Left").arg(QLatin1String(r)))) << QString::fromLatin1(r) << true;
-            QTest::newRow(qPrintable(QStringLiteral("%1 player, mouse back button").arg(QLatin1String(r)))) << QString::fromLatin1(r) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 player, Alt+Left").arg(QLatin1String(r))))
+                << QString::fromLatin1(r) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 player, mouse back button").arg(QLatin1String(r))))
+                << QString::fromLatin1(r) << false;
         }
     }
     void atajosDeVuelta()
@@ -367,11 +383,14 @@ private slots:
         QFETCH(bool, teclado);
         std::unique_ptr<PlayerScreenBase> estado;
         if (reproductor == QLatin1String("title"))
-            estado = std::make_unique<MoviePlayerScreenState>(MoviePlayerScreen{url("/media/hls/index.m3u8"), QStringLiteral("P")});
+            estado = std::make_unique<MoviePlayerScreenState>(
+                MoviePlayerScreen{url("/media/hls/index.m3u8"), QStringLiteral("P")});
         else if (reproductor == QLatin1String("live"))
-            estado = std::make_unique<LivePlayerScreenState>(LivePlayerScreen{url("/media/live/1/index.m3u8"), QStringLiteral("C")});
+            estado = std::make_unique<LivePlayerScreenState>(
+                LivePlayerScreen{url("/media/live/1/index.m3u8"), QStringLiteral("C")});
         else
-            estado = std::make_unique<PlayerScreenState>(PlayerScreen{QStringLiteral("P"), JsonValue(), QStringLiteral("Novelas")});
+            estado = std::make_unique<PlayerScreenState>(
+                PlayerScreen{QStringLiteral("P"), JsonValue(), QStringLiteral("Novelas")});
         QPointer<MediaPlayer> player = estado->player();
         m_navegador.push(std::move(estado));
         const int profundidad = m_navegador.profundidad();

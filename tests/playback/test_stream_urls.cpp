@@ -138,7 +138,8 @@ private slots:
         LoopbackServer servidor;
         QVERIFY(servidor.listen());
         const QByteArray lista = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n"
-                                 "#EXTINF:2.0,\nfile://" + QFile::encodeName(fifo.path()) + "\n#EXT-X-ENDLIST\n";
+                                 "#EXTINF:2.0,\nfile://"
+            + QFile::encodeName(fifo.path()) + "\n#EXT-X-ENDLIST\n";
         servidor.route("/lista.m3u8", LoopbackServer::response(200, "application/vnd.apple.mpegurl", lista));
         Navigator navegador;
         auto *estado = empujar<MoviePlayerScreenState>(

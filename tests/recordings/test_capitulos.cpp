@@ -43,13 +43,27 @@ private slots:
         QTest::addColumn<QString>("identificador");
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("fecha");
-        QTest::newRow("plain") << "20260705.mp4" << "20260705" << "Fecha: 05/07/2026";
-        QTest::newRow("without extension") << "20260705" << "20260705" << "Fecha: 05/07/2026";
-        QTest::newRow("digits before the date") << "cap2_20260705.mp4" << "22026070" << "Fecha: 70/60/2202";
-        QTest::newRow("impossible month shown as is") << "20261305.mp4" << "20261305" << "Fecha: 05/13/2026";
-        QTest::newRow("fewer than eight digits") << "cap12.mp4" << "0" << "";
-        QTest::newRow("non-ASCII digits do not count") << "٢٠٢٦0705.mp4" << "0" << "";
-        QTest::newRow("more than eight digits") << "2026070599.ts" << "20260705" << "Fecha: 05/07/2026";
+        QTest::newRow("plain") << "20260705.mp4"
+                               << "20260705"
+                               << "Fecha: 05/07/2026";
+        QTest::newRow("without extension") << "20260705"
+                                           << "20260705"
+                                           << "Fecha: 05/07/2026";
+        QTest::newRow("digits before the date") << "cap2_20260705.mp4"
+                                                << "22026070"
+                                                << "Fecha: 70/60/2202";
+        QTest::newRow("impossible month shown as is") << "20261305.mp4"
+                                                      << "20261305"
+                                                      << "Fecha: 05/13/2026";
+        QTest::newRow("fewer than eight digits") << "cap12.mp4"
+                                                 << "0"
+                                                 << "";
+        QTest::newRow("non-ASCII digits do not count") << "٢٠٢٦0705.mp4"
+                                                       << "0"
+                                                       << "";
+        QTest::newRow("more than eight digits") << "2026070599.ts"
+                                                << "20260705"
+                                                << "Fecha: 05/07/2026";
     }
     void clavesYFechas()
     {
@@ -73,7 +87,8 @@ private slots:
         QTest::addColumn<QDate>("mes"); // invalid: the current date and time are kept
         QTest::newRow("July and August open on August")
             << QByteArray(R"(["20260705.mp4","20260712.mp4","20260801.mp4"])") << QDate(2026, 8, 1);
-        QTest::newRow("the largest wins, not the last") << QByteArray(R"(["20260801.mp4","20260705.mp4"])") << QDate(2026, 8, 1);
+        QTest::newRow("the largest wins, not the last")
+            << QByteArray(R"(["20260801.mp4","20260705.mp4"])") << QDate(2026, 8, 1);
         QTest::newRow("undated only keeps the current month") << QByteArray(R"(["cap1.mp4","cap12"])") << QDate();
         QTest::newRow("empty array") << QByteArray("[]") << QDate();
         QTest::newRow("month 13 carries into January") << QByteArray(R"(["20261305.mp4"])") << QDate(2027, 1, 1);
@@ -98,9 +113,12 @@ private slots:
     {
         QTest::addColumn<QString>("dia");
         QTest::addColumn<QString>("capitulo");
-        QTest::newRow("two chapters on one day: the first in the array") << "20260803" << "20260803_b.mp4";
-        QTest::newRow("contained anywhere") << "20260705" << "cap2_20260705.mp4";
-        QTest::newRow("a day without chapter") << "20260804" << "";
+        QTest::newRow("two chapters on one day: the first in the array") << "20260803"
+                                                                         << "20260803_b.mp4";
+        QTest::newRow("contained anywhere") << "20260705"
+                                            << "cap2_20260705.mp4";
+        QTest::newRow("a day without chapter") << "20260804"
+                                               << "";
     }
     void capituloDelDia()
     {
@@ -118,10 +136,14 @@ private slots:
         const QStringList todos{"20260705.mp4", "20260803 parte1.MP4", "cap2_20260705.mp4", "20260803 parte2"};
         QTest::newRow("spaces only keep the calendar") << "   " << false << todos;
         QTest::newRow("empty") << "" << false << todos;
-        QTest::newRow("0705 anywhere, array order") << "0705" << true << QStringList{"20260705.mp4", "cap2_20260705.mp4"};
-        QTest::newRow("MP4 ignores case") << "MP4" << true << QStringList{"20260705.mp4", "20260803 parte1.MP4", "cap2_20260705.mp4"};
-        QTest::newRow("both chapters of one day") << "20260803" << true << QStringList{"20260803 parte1.MP4", "20260803 parte2"};
-        QTest::newRow("untrimmed: the space must match") << "0803 " << true << QStringList{"20260803 parte1.MP4", "20260803 parte2"};
+        QTest::newRow("0705 anywhere, array order")
+            << "0705" << true << QStringList{"20260705.mp4", "cap2_20260705.mp4"};
+        QTest::newRow("MP4 ignores case")
+            << "MP4" << true << QStringList{"20260705.mp4", "20260803 parte1.MP4", "cap2_20260705.mp4"};
+        QTest::newRow("both chapters of one day")
+            << "20260803" << true << QStringList{"20260803 parte1.MP4", "20260803 parte2"};
+        QTest::newRow("untrimmed: the space must match")
+            << "0803 " << true << QStringList{"20260803 parte1.MP4", "20260803 parte2"};
         QTest::newRow("leading space matches nothing here") << " 2026" << true << QStringList{};
         QTest::newRow("nothing found") << "zzz" << true << QStringList{};
     }
@@ -130,7 +152,8 @@ private slots:
         QFETCH(QString, consulta);
         QFETCH(bool, buscando);
         QFETCH(QStringList, resultados);
-        const ModeloCapitulos modelo(QStringList{"20260705.mp4", "20260803 parte1.MP4", "cap2_20260705.mp4", "20260803 parte2"});
+        const ModeloCapitulos modelo(
+            QStringList{"20260705.mp4", "20260803 parte1.MP4", "cap2_20260705.mp4", "20260803 parte2"});
         QCOMPARE(ModeloCapitulos::esBusqueda(consulta), buscando);
         if (buscando)
             QCOMPARE(modelo.filtrar(consulta), resultados);
@@ -171,25 +194,42 @@ private slots:
         QTest::addColumn<QString>("categoria");
         QTest::addColumn<QString>("identificador");
         QTest::addColumn<QString>("url");
-        QTest::newRow("ordinary names, as written")
-            << "Novelas" << "20260705.mp4" << "http://rec.example:1935/Novelas/20260705/playlist.m3u8";
-        QTest::newRow("without extension") << "Novelas" << "20260705" << "http://rec.example:1935/Novelas/20260705/playlist.m3u8";
-        QTest::newRow("stream name up to the first dot")
-            << "Novelas" << "20260705.parte1.mp4" << "http://rec.example:1935/Novelas/20260705/playlist.m3u8";
+        QTest::newRow("ordinary names, as written") << "Novelas"
+                                                    << "20260705.mp4"
+                                                    << "http://rec.example:1935/Novelas/20260705/playlist.m3u8";
+        QTest::newRow("without extension") << "Novelas"
+                                           << "20260705"
+                                           << "http://rec.example:1935/Novelas/20260705/playlist.m3u8";
+        QTest::newRow("stream name up to the first dot") << "Novelas"
+                                                         << "20260705.parte1.mp4"
+                                                         << "http://rec.example:1935/Novelas/20260705/playlist.m3u8";
         QTest::newRow("accented category with a space")
-            << "Programación Cultural" << "20260701.mp4"
+            << "Programación Cultural"
+            << "20260701.mp4"
             << "http://rec.example:1935/Programaci%C3%B3n%20Cultural/20260701/playlist.m3u8";
         QTest::newRow("identifier starting with a dot: empty segment")
-            << "Novelas" << ".oculto.mp4" << "http://rec.example:1935/Novelas//playlist.m3u8";
-        QTest::newRow("? and # stay in their segment")
-            << "Nove?las" << "cap#1.mp4" << "http://rec.example:1935/Nove%3Flas/cap%231/playlist.m3u8";
-        QTest::newRow("/ stays in its segment")
-            << "a/../b" << "x/y" << "http://rec.example:1935/a%2F..%2Fb/x%2Fy/playlist.m3u8";
-        QTest::newRow("percent is escaped too") << "100%" << "20260705" << "http://rec.example:1935/100%25/20260705/playlist.m3u8";
+            << "Novelas"
+            << ".oculto.mp4"
+            << "http://rec.example:1935/Novelas//playlist.m3u8";
+        QTest::newRow("? and # stay in their segment") << "Nove?las"
+                                                       << "cap#1.mp4"
+                                                       << "http://rec.example:1935/Nove%3Flas/cap%231/playlist.m3u8";
+        QTest::newRow("/ stays in its segment") << "a/../b"
+                                                << "x/y"
+                                                << "http://rec.example:1935/a%2F..%2Fb/x%2Fy/playlist.m3u8";
+        QTest::newRow("percent is escaped too") << "100%"
+                                                << "20260705"
+                                                << "http://rec.example:1935/100%25/20260705/playlist.m3u8";
         QTest::newRow("sub-delimiters stay readable")
-            << "Cine & Series (HD)" << "20260705" << "http://rec.example:1935/Cine%20&%20Series%20(HD)/20260705/playlist.m3u8";
-        QTest::newRow("category .. is refused") << ".." << "20260705" << "";
-        QTest::newRow("category . is refused") << "." << "20260705" << "";
+            << "Cine & Series (HD)"
+            << "20260705"
+            << "http://rec.example:1935/Cine%20&%20Series%20(HD)/20260705/playlist.m3u8";
+        QTest::newRow("category .. is refused") << ".."
+                                                << "20260705"
+                                                << "";
+        QTest::newRow("category . is refused") << "."
+                                               << "20260705"
+                                               << "";
     }
     void urlDelStream()
     {
@@ -205,8 +245,9 @@ private slots:
 
     void urlDelStreamEnOtroPuerto()
     {
-        QCOMPARE(urlStream(QStringLiteral("rec.example"), 8080, QStringLiteral("Novelas"), QStringLiteral("20260705.mp4")),
-                 QStringLiteral("http://rec.example:8080/Novelas/20260705/playlist.m3u8"));
+        QCOMPARE(
+            urlStream(QStringLiteral("rec.example"), 8080, QStringLiteral("Novelas"), QStringLiteral("20260705.mp4")),
+            QStringLiteral("http://rec.example:8080/Novelas/20260705/playlist.m3u8"));
     }
 };
 

@@ -75,7 +75,8 @@ private slots:
             << QStringList{"Zeta", "Novelas", "Programación Cultural", "Archivo", "Vacía"};
         QTest::newRow("empty object") << 200 << QByteArray("application/json") << QByteArray("{}") << QStringList{};
         QTest::newRow("array") << 200 << QByteArray("application/json") << QByteArray(R"([{"a":{}}])") << QStringList{};
-        QTest::newRow("404 with an object") << 404 << QByteArray("application/json") << QByteArray(R"({"a":{}})") << QStringList{};
+        QTest::newRow("404 with an object")
+            << 404 << QByteArray("application/json") << QByteArray(R"({"a":{}})") << QStringList{};
         QTest::newRow("unreachable") << 0 << QByteArray() << QByteArray() << QStringList{};
         QTest::newRow("not JSON") << 200 << QByteArray("text/html") << QByteArray("<html>") << QStringList{};
         QTest::newRow("Latin-1 without charset is read as Latin-1")
@@ -146,7 +147,8 @@ private slots:
         QTest::newRow("trailing space must match") << "gato " << QStringList{"botas"};
         QTest::newRow("accents are not folded") << "pa" << QStringList{};
         QTest::newRow("accented query") << "PÁ" << QStringList{"pajaro"};
-        QTest::newRow("empty shows every programme") << "" << QStringList{"gato", "botas", "gatos", "pajaro", "sinTitulo"};
+        QTest::newRow("empty shows every programme")
+            << "" << QStringList{"gato", "botas", "gatos", "pajaro", "sinTitulo"};
     }
     void busquedaDeProgramas()
     {
@@ -182,11 +184,14 @@ private slots:
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QStringList>("capitulos");
-        QTest::newRow("chapters as given, a number in decimal")
-            << "gato" << "El gato" << QStringList{"20260705.mp4", "20260712"};
-        QTest::newRow("no capitulos: no chapters") << "gatos" << "Los gatos" << QStringList{};
-        QTest::newRow("capitulos not an array: no chapters") << "pajaro" << "Pájaros" << QStringList{};
-        QTest::newRow("no titulo: empty title") << "sinTitulo" << "" << QStringList{"20260801.mp4"};
+        QTest::newRow("chapters as given, a number in decimal") << "gato"
+                                                                << "El gato" << QStringList{"20260705.mp4", "20260712"};
+        QTest::newRow("no capitulos: no chapters") << "gatos"
+                                                   << "Los gatos" << QStringList{};
+        QTest::newRow("capitulos not an array: no chapters") << "pajaro"
+                                                             << "Pájaros" << QStringList{};
+        QTest::newRow("no titulo: empty title") << "sinTitulo"
+                                                << "" << QStringList{"20260801.mp4"};
     }
     void abrirProgramaEmpujaElReproductor()
     {

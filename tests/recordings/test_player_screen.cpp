@@ -96,13 +96,17 @@ private slots:
         QTest::addColumn<QString>("categoria");
         QTest::addColumn<QString>("identificador");
         QTest::addColumn<QByteArray>("ruta");
-        QTest::newRow("ordinary names") << "Novelas" << "20260705.mp4" << QByteArray("/Novelas/20260705/playlist.m3u8");
+        QTest::newRow("ordinary names") << "Novelas"
+                                        << "20260705.mp4" << QByteArray("/Novelas/20260705/playlist.m3u8");
         QTest::newRow("accented category with a space")
-            << "Programación Cultural" << "20260701" << QByteArray("/Programaci%C3%B3n%20Cultural/20260701/playlist.m3u8");
-        QTest::newRow("identifier starting with a dot") << "Novelas" << ".mp4" << QByteArray("/Novelas//playlist.m3u8");
-        QTest::newRow("? # and / inside names")
-            << "a/b?c" << "d#e/f" << QByteArray("/a%2Fb%3Fc/d%23e%2Ff/playlist.m3u8");
-        QTest::newRow("/.. inside a category") << "../../x" << "20260705" << QByteArray("/..%2F..%2Fx/20260705/playlist.m3u8");
+            << "Programación Cultural"
+            << "20260701" << QByteArray("/Programaci%C3%B3n%20Cultural/20260701/playlist.m3u8");
+        QTest::newRow("identifier starting with a dot") << "Novelas"
+                                                        << ".mp4" << QByteArray("/Novelas//playlist.m3u8");
+        QTest::newRow("? # and / inside names") << "a/b?c"
+                                                << "d#e/f" << QByteArray("/a%2Fb%3Fc/d%23e%2Ff/playlist.m3u8");
+        QTest::newRow("/.. inside a category") << "../../x"
+                                               << "20260705" << QByteArray("/..%2F..%2Fx/20260705/playlist.m3u8");
     }
     void urlQueLlegaAlServidor()
     {
@@ -145,7 +149,8 @@ private slots:
     void categoriaPuntoPuntoNoAbreNada()
     {
         Navigator navegador;
-        auto estado = std::make_unique<PlayerScreenState>(PlayerScreen{QStringLiteral("T"), JsonValue(), QStringLiteral("..")});
+        auto estado = std::make_unique<PlayerScreenState>(
+            PlayerScreen{QStringLiteral("T"), JsonValue(), QStringLiteral("..")});
         PlayerScreenState *raw = estado.get();
         navegador.push(std::move(estado));
         raw->_reproducirVideo(QStringLiteral("20260705.mp4"), QStringLiteral("20260705"));
@@ -166,7 +171,7 @@ private slots:
         navegador.push(std::move(estado));
         QSignalSpy dias(raw, &PlayerScreenState::diasReproducidosChanged);
         raw->_reproducirVideo(QStringLiteral("20260705.mp4"), QStringLiteral("20260705"));
-        raw->_reproducirVideo(QStringLiteral("cap12.mp4"), QStringLiteral("0")); // undated, from the list
+        raw->_reproducirVideo(QStringLiteral("cap12.mp4"), QStringLiteral("0"));           // undated, from the list
         raw->_reproducirVideo(QStringLiteral("20260705.mp4"), QStringLiteral("20260705")); // again
         raw->_reproducirVideo(QStringLiteral("20260706.mp4"), QStringLiteral("20260706"));
         QCOMPARE(raw->diasReproducidos(), (QStringList{"20260705", "0", "20260706"}));
@@ -174,7 +179,8 @@ private slots:
         QVERIFY(raw->reproducido(QStringLiteral("0")));
         // The open made last is the one that stays: its playlist is the last request.
         const QByteArray ultima("/Novelas/20260706/playlist.m3u8");
-        QTRY_VERIFY_WITH_TIMEOUT(!m_grabaciones.requests.isEmpty() && m_grabaciones.requests.last().path == ultima, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_grabaciones.requests.isEmpty() && m_grabaciones.requests.last().path == ultima,
+                                 10000);
         QCOMPARE(esperar(raw->player()->pause()), QString());
         QCOMPARE(m_grabaciones.requests.last().path, ultima);
         QPointer<MediaPlayer> player = raw->player();

@@ -33,7 +33,10 @@ class TestRecordingsView : public QObject {
     QQmlApplicationEngine m_engine;
     QQuickWindow *m_ventana = nullptr;
 
-    QQuickItem *item(const QString &name) const { return quickitems::find(m_ventana->contentItem(), name, Among::Shown); }
+    QQuickItem *item(const QString &name) const
+    {
+        return quickitems::find(m_ventana->contentItem(), name, Among::Shown);
+    }
     bool click(const QString &name) const { return quickitems::click(m_ventana, name); }
 
     // A real picture in the video area: mostly non-black, many colours.
@@ -140,8 +143,8 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(hayImagen(&detalle), qPrintable(detalle), 15000);
         QTRY_COMPARE(colorDia(6), QColor("#FFFF9800"));
         MediaPlayer *player = reproductor->player();
-        QTRY_COMPARE(rutaReproducida(player), QStringLiteral("http://127.0.0.1:%1/Novelas/20260906/playlist.m3u8")
-                                                     .arg(m_demo.recordingsPort()));
+        QTRY_COMPARE(rutaReproducida(player),
+                     QStringLiteral("http://127.0.0.1:%1/Novelas/20260906/playlist.m3u8").arg(m_demo.recordingsPort()));
 
         // Another day, a month back: the last one plays, both stay orange.
         QVERIFY(click(QStringLiteral("mesAnterior")));
@@ -149,7 +152,8 @@ private slots:
         QCOMPARE(item(QStringLiteral("grillaDias"))->property("count").toInt(), 6 + 31); // Saturday the 1st
         QVERIFY(click(QStringLiteral("dia30")));
         QTRY_COMPARE(colorDia(30), QColor("#FFFF9800"));
-        QTRY_VERIFY_WITH_TIMEOUT(rutaReproducida(player).endsWith(QLatin1String("/Novelas/20260830/playlist.m3u8")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rutaReproducida(player).endsWith(QLatin1String("/Novelas/20260830/playlist.m3u8")),
+                                 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(hayImagen(&detalle), qPrintable(detalle), 15000);
         QCOMPARE(reproductor->diasReproducidos(), (QStringList{"20260906", "20260830"}));
         QTRY_VERIFY(!player->cargandoBuffer());
@@ -164,7 +168,7 @@ private slots:
         QCOMPARE(panel->width(), 320.0);
         QQuickItem *campo = item(QStringLiteral("campoBusquedaCapitulos"));
         const double paraTexto = campo->width() - campo->property("leftPadding").toDouble()
-                                 - campo->property("rightPadding").toDouble();
+            - campo->property("rightPadding").toDouble();
         const QFontMetricsF medidas(campo->property("font").value<QFont>());
         QVERIFY2(medidas.horizontalAdvance(campo->property("placeholderText").toString()) <= paraTexto,
                  "the search hint is cut");
@@ -190,7 +194,8 @@ private slots:
         QTRY_VERIFY(reproductor->buscando());
         QVERIFY(click(QStringLiteral("resultado_20260816.mp4")));
         QTRY_VERIFY(reproductor->reproducido(QStringLiteral("20260816")));
-        QTRY_VERIFY_WITH_TIMEOUT(rutaReproducida(player).endsWith(QLatin1String("/Novelas/20260816/playlist.m3u8")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rutaReproducida(player).endsWith(QLatin1String("/Novelas/20260816/playlist.m3u8")),
+                                 10000);
         QTRY_VERIFY(!player->cargandoBuffer());
         capturar("chapter-player-searching.png");
         // The clear button brings the calendar back.

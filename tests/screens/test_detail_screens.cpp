@@ -45,14 +45,26 @@ private slots:
         QTest::addColumn<QString>("sinopsis");
         QTest::addColumn<QString>("url");
         QTest::newRow("all fields; stream from the default origin is corrected")
-            << QByteArray("{'titulo': 'Nazca', 'descripcion': 'Líneas.', 'stream': 'https://cdn.velorix.example/v/n.m3u8', 'url': 'u'}")
-            << "Nazca" << "Nazca" << "Líneas." << "http://127.0.0.1:9/v/n.m3u8";
-        QTest::newRow("no title, no synopsis, no stream")
-            << QByteArray("{}") << "Película" << "" << "Sin descripción disponible." << "";
+            << QByteArray("{'titulo': 'Nazca', 'descripcion': 'Líneas.', 'stream': "
+                          "'https://cdn.velorix.example/v/n.m3u8', 'url': 'u'}")
+            << "Nazca"
+            << "Nazca"
+            << "Líneas."
+            << "http://127.0.0.1:9/v/n.m3u8";
+        QTest::newRow("no title, no synopsis, no stream") << QByteArray("{}") << "Película"
+                                                          << ""
+                                                          << "Sin descripción disponible."
+                                                          << "";
         QTest::newRow("empty stream wins over url")
-            << QByteArray("{'titulo': '', 'stream': '', 'url': 'https://cdn.velorix.example/x'}") << "" << "" << "Sin descripción disponible." << "";
+            << QByteArray("{'titulo': '', 'stream': '', 'url': 'https://cdn.velorix.example/x'}") << ""
+            << ""
+            << "Sin descripción disponible."
+            << "";
         QTest::newRow("null stream falls back to url")
-            << QByteArray("{'stream': null, 'url': 'https://cdn.velorix.example/x'}") << "Película" << "" << "Sin descripción disponible." << "http://127.0.0.1:9/x";
+            << QByteArray("{'stream': null, 'url': 'https://cdn.velorix.example/x'}") << "Película"
+            << ""
+            << "Sin descripción disponible."
+            << "http://127.0.0.1:9/x";
     }
     void textosDeLaPelicula()
     {
@@ -78,7 +90,8 @@ private slots:
         QTest::newRow("string: no seasons") << QByteArray("'1'") << QStringList{} << "1" << 0;
         QTest::newRow("empty object: no seasons") << QByteArray("{}") << QStringList{} << "1" << 0;
         QTest::newRow("missing: no seasons") << QByteArray() << QStringList{} << "1" << 0;
-        QTest::newRow("one season, whatever its key") << QByteArray("{'Especial': [{}]}") << QStringList{"Especial"} << "Especial" << 1;
+        QTest::newRow("one season, whatever its key")
+            << QByteArray("{'Especial': [{}]}") << QStringList{"Especial"} << "Especial" << 1;
         QTest::newRow("keys that are not numbers go last, in document order")
             << QByteArray("{'b': [], '2': [{}], 'a': [{}, {}]}") << QStringList{"2", "b", "a"} << "2" << 1;
         QTest::newRow("season that is not an array has no episodes")
@@ -100,26 +113,49 @@ private slots:
     {
         QTest::addColumn<QByteArray>("serie");
         QTest::addColumn<QString>("temporada");
-        QTest::addColumn<QString>("fila");       // row title
-        QTest::addColumn<QString>("subtitulo");  // row subtitle
-        QTest::addColumn<QString>("titulo");     // player title
-        QTest::addColumn<QString>("url");        // player URL
+        QTest::addColumn<QString>("fila");      // row title
+        QTest::addColumn<QString>("subtitulo"); // row subtitle
+        QTest::addColumn<QString>("titulo");    // player title
+        QTest::addColumn<QString>("url");       // player URL
         QTest::newRow("Las Flores, season 2, episode 5")
-            << QByteArray("{'nombre': 'Las Flores', 'temporadas': {'1': [], '2': [{'episodio': 5, 'stream': 'https://cdn.velorix.example/f/5.m3u8'}]}}")
-            << "2" << "Capítulo 5" << "Episodio 5" << "Las Flores - T2:E5" << "http://127.0.0.1:9/f/5.m3u8";
+            << QByteArray("{'nombre': 'Las Flores', 'temporadas': {'1': [], '2': [{'episodio': 5, 'stream': "
+                          "'https://cdn.velorix.example/f/5.m3u8'}]}}")
+            << "2"
+            << "Capítulo 5"
+            << "Episodio 5"
+            << "Las Flores - T2:E5"
+            << "http://127.0.0.1:9/f/5.m3u8";
         QTest::newRow("own title, number as text, url when no stream")
-            << QByteArray("{'nombre': 'Las Flores', 'temporadas': {'2': [{'titulo': 'Piloto', 'episodio': '3', 'url': 'http://o/3'}]}}")
-            << "2" << "Piloto" << "Episodio 3" << "Las Flores - T2:E3" << "http://o/3";
+            << QByteArray("{'nombre': 'Las Flores', 'temporadas': {'2': [{'titulo': 'Piloto', 'episodio': '3', 'url': "
+                          "'http://o/3'}]}}")
+            << "2"
+            << "Piloto"
+            << "Episodio 3"
+            << "Las Flores - T2:E3"
+            << "http://o/3";
         QTest::newRow("no leading zeros added, key shown as given")
-            << QByteArray("{'nombre': 'N', 'temporadas': {'10': [{'episodio': 12}]}}")
-            << "10" << "Capítulo 12" << "Episodio 12" << "N - T10:E12" << "";
+            << QByteArray("{'nombre': 'N', 'temporadas': {'10': [{'episodio': 12}]}}") << "10"
+            << "Capítulo 12"
+            << "Episodio 12"
+            << "N - T10:E12"
+            << "";
         QTest::newRow("series name as a number")
-            << QByteArray("{'nombre': 1899, 'temporadas': {'1': [{'episodio': 2}]}}")
-            << "1" << "Capítulo 2" << "Episodio 2" << "1899 - T1:E2" << "";
-        QTest::newRow("no series name: no null shown")
-            << QByteArray("{'temporadas': {'1': [{'episodio': 1}]}}") << "1" << "Capítulo 1" << "Episodio 1" << "T1:E1" << "";
+            << QByteArray("{'nombre': 1899, 'temporadas': {'1': [{'episodio': 2}]}}") << "1"
+            << "Capítulo 2"
+            << "Episodio 2"
+            << "1899 - T1:E2"
+            << "";
+        QTest::newRow("no series name: no null shown") << QByteArray("{'temporadas': {'1': [{'episodio': 1}]}}") << "1"
+                                                       << "Capítulo 1"
+                                                       << "Episodio 1"
+                                                       << "T1:E1"
+                                                       << "";
         QTest::newRow("no episode number: no null shown")
-            << QByteArray("{'nombre': 'N', 'temporadas': {'1': [{'stream': ''}]}}") << "1" << "Capítulo" << "Episodio" << "N - T1" << "";
+            << QByteArray("{'nombre': 'N', 'temporadas': {'1': [{'stream': ''}]}}") << "1"
+            << "Capítulo"
+            << "Episodio"
+            << "N - T1"
+            << "";
     }
     void episodios()
     {
@@ -140,7 +176,9 @@ private slots:
     void ordenYEleccionDeTemporada()
     {
         SeriesDetailScreenState estado(SeriesDetailScreen{
-            jsonRecord("{'nombre': 'N', 'temporadas': {'2': [{'episodio': 9}, {'episodio': 1}], '1': [{'episodio': 4}]}}"), kCorreccion});
+            jsonRecord(
+                "{'nombre': 'N', 'temporadas': {'2': [{'episodio': 9}, {'episodio': 1}], '1': [{'episodio': 4}]}}"),
+            kCorreccion});
         QSignalSpy cambios(&estado, &SeriesDetailScreenState::temporadaSeleccionadaChanged);
         estado._obtenerEpisodiosDeTemporada(QStringLiteral("2"));
         QCOMPARE(estado.tituloEpisodio(0), QStringLiteral("N - T2:E9"));

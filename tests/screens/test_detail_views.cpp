@@ -20,7 +20,6 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-
 namespace {
 
 const CorreccionUrl kCorreccion = [](QString url) {
@@ -38,9 +37,10 @@ int conmutador(const QStringList &args)
     return QProcess::execute(QStringLiteral(FAVORITOS_CONMUTADOR), args);
 }
 
-const char *kSerie = "{'id': 77, 'nombre': 'Las Flores', 'temporadas': {"
-                     "'2': [{'episodio': 1}, {'titulo': 'Tormenta', 'episodio': 3, 'stream': 'https://cdn.velorix.example/f/2-3.m3u8'}],"
-                     "'1': [{'episodio': 1}]}}";
+const char *kSerie =
+    "{'id': 77, 'nombre': 'Las Flores', 'temporadas': {"
+    "'2': [{'episodio': 1}, {'titulo': 'Tormenta', 'episodio': 3, 'stream': 'https://cdn.velorix.example/f/2-3.m3u8'}],"
+    "'1': [{'episodio': 1}]}}";
 
 } // namespace
 
@@ -52,7 +52,10 @@ class TestDetailViews : public QObject {
     QQmlApplicationEngine *engine = nullptr;
     QQuickWindow *window = nullptr;
 
-    QQuickItem *item(const QString &name) { return quickitems::find(window->contentItem(), name, quickitems::Among::Shown); }
+    QQuickItem *item(const QString &name)
+    {
+        return quickitems::find(window->contentItem(), name, quickitems::Among::Shown);
+    }
 
     // Shows a detail screen in a window of the given width and waits until its check is done.
     template <typename State, typename Screen>
@@ -150,7 +153,8 @@ private slots:
         if (serie)
             QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{jsonRecord(kSerie), kCorreccion}, ancho));
         else
-            QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{jsonRecord("{'titulo': 'Nazca'}"), kCorreccion}, ancho));
+            QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{jsonRecord("{'titulo': 'Nazca'}"), kCorreccion},
+                                                  ancho));
         const int margen = serie ? 20 : 25;
         const auto caja = [&](const char *nombre) {
             window->grabWindow(); // lays out what a resize left pending
@@ -173,7 +177,8 @@ private slots:
     // the mark is on disk for the next run of the app.
     void estrellaYOtraEjecucion()
     {
-        auto *estado = abrir<MovieDetailScreenState>(MovieDetailScreen{jsonRecord("{'id': 31, 'titulo': 'Nazca'}"), kCorreccion});
+        auto *estado = abrir<MovieDetailScreenState>(
+            MovieDetailScreen{jsonRecord("{'id': 31, 'titulo': 'Nazca'}"), kCorreccion});
         QVERIFY(estado);
         QQuickItem *estrella = item("botonFavorito");
         QCOMPARE(nombreAccesible(estrella), QStringLiteral("Añadir a favoritos"));
@@ -271,7 +276,8 @@ private slots:
     // A series without seasons: no chooser, a count of 0 and the empty text.
     void serieSinTemporadas()
     {
-        QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{jsonRecord("{'nombre': 'S', 'temporadas': []}"), kCorreccion}));
+        QVERIFY(abrir<SeriesDetailScreenState>(
+            SeriesDetailScreen{jsonRecord("{'nombre': 'S', 'temporadas': []}"), kCorreccion}));
         QVERIFY(!item("cajaTemporadas"));
         QCOMPARE(item("encabezadoEpisodios")->property("text").toString(), QStringLiteral("Episodios (0)"));
         QVERIFY(item("sinEpisodios"));

@@ -74,10 +74,12 @@ void TestLoginScreen::reply_data()
         << ok(R"({"success":"true","user":{"username":"x"}})") << QStringLiteral("Error de credenciales") << QString();
     QTest::newRow("success as the number 1")
         << ok(R"({"success":1,"message":"Cuenta suspendida"})") << QStringLiteral("Cuenta suspendida") << QString();
-    QTest::newRow("message string shown unchanged")
-        << ok(R"({"success":false,"message":"  <b>Clave</b> incorrecta "})") << QStringLiteral("  <b>Clave</b> incorrecta ") << QString();
-    QTest::newRow("message absent") << ok(R"({"success":false})") << QStringLiteral("Error de credenciales") << QString();
-    QTest::newRow("message null") << ok(R"({"success":false,"message":null})") << QStringLiteral("Error de credenciales") << QString();
+    QTest::newRow("message string shown unchanged") << ok(R"({"success":false,"message":"  <b>Clave</b> incorrecta "})")
+                                                    << QStringLiteral("  <b>Clave</b> incorrecta ") << QString();
+    QTest::newRow("message absent") << ok(R"({"success":false})") << QStringLiteral("Error de credenciales")
+                                    << QString();
+    QTest::newRow("message null") << ok(R"({"success":false,"message":null})")
+                                  << QStringLiteral("Error de credenciales") << QString();
     QTest::newRow("message a number") << ok(R"({"success":false,"message":42})") << kConexion << QString();
     QTest::newRow("success without user") << ok(R"({"success":true})") << kConexion << QString();
     QTest::newRow("status 201") << LoopbackServer::response(201, kJson, R"({"success":true,"user":{"username":"x"}})")
@@ -87,17 +89,24 @@ void TestLoginScreen::reply_data()
         << QStringLiteral("Error del servidor (302)") << QString();
     QTest::newRow("status 500") << LoopbackServer::response(500, "text/html", "<h1>oops</h1>")
                                 << QStringLiteral("Error del servidor (500)") << QString();
-    QTest::newRow("HTML body") << ok("<html><body>Mantenimiento</body></html>", "text/html; charset=utf-8") << kConexion << QString();
+    QTest::newRow("HTML body") << ok("<html><body>Mantenimiento</body></html>", "text/html; charset=utf-8") << kConexion
+                               << QString();
     QTest::newRow("JSON but not an object") << ok(R"([true])") << kConexion << QString();
-    QTest::newRow("invalid UTF-8 in a JSON type") << ok("{\"success\":false,\"message\":\"Contrase\xf1" "a\"}") << kConexion << QString();
-    QTest::newRow("no charset at all is Latin-1")
-        << ok("{\"success\":false,\"message\":\"Contrase\xf1" "a incorrecta\"}", "text/plain")
-        << QStringLiteral("Contraseña incorrecta") << QString();
-    QTest::newRow("charset named Latin-1")
-        << ok("{\"success\":false,\"message\":\"Contrase\xf1" "a\"}", "application/json; charset=ISO-8859-1")
-        << QStringLiteral("Contraseña") << QString();
-    QTest::newRow("no Content-Type header is Latin-1")
-        << ok("{\"success\":false,\"message\":\"\xd1" "o\"}", QByteArray()) << QStringLiteral("Ño") << QString();
+    QTest::newRow("invalid UTF-8 in a JSON type") << ok("{\"success\":false,\"message\":\"Contrase\xf1"
+                                                        "a\"}")
+                                                  << kConexion << QString();
+    QTest::newRow("no charset at all is Latin-1") << ok("{\"success\":false,\"message\":\"Contrase\xf1"
+                                                        "a incorrecta\"}",
+                                                        "text/plain")
+                                                  << QStringLiteral("Contraseña incorrecta") << QString();
+    QTest::newRow("charset named Latin-1") << ok("{\"success\":false,\"message\":\"Contrase\xf1"
+                                                 "a\"}",
+                                                 "application/json; charset=ISO-8859-1")
+                                           << QStringLiteral("Contraseña") << QString();
+    QTest::newRow("no Content-Type header is Latin-1") << ok("{\"success\":false,\"message\":\"\xd1"
+                                                             "o\"}",
+                                                             QByteArray())
+                                                       << QStringLiteral("Ño") << QString();
 }
 
 void TestLoginScreen::reply()
@@ -162,14 +171,14 @@ void TestLoginScreen::requestBytes_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("trimmed, inner blanks kept")
-        << QStringLiteral("  maria lopez \t") << QStringLiteral(" clave 123  ")
-        << QByteArray(R"({"username":"maria lopez","password":"clave 123"})");
-    QTest::newRow("empty fields sent as empty strings") << QString() << QStringLiteral("   ")
-                                                        << QByteArray(R"({"username":"","password":""})");
+    QTest::newRow("trimmed, inner blanks kept") << QStringLiteral("  maria lopez \t") << QStringLiteral(" clave 123  ")
+                                                << QByteArray(R"({"username":"maria lopez","password":"clave 123"})");
+    QTest::newRow("empty fields sent as empty strings")
+        << QString() << QStringLiteral("   ") << QByteArray(R"({"username":"","password":""})");
     QTest::newRow("quotes, backslashes and accents escaped as JSON")
         << QStringLiteral("Ñandú\"\\") << QStringLiteral("a\nb")
-        << QByteArray("{\"username\":\"\xc3\x91" "and\xc3\xba\\\"\\\\\",\"password\":\"a\\nb\"}");
+        << QByteArray("{\"username\":\"\xc3\x91"
+                      "and\xc3\xba\\\"\\\\\",\"password\":\"a\\nb\"}");
 }
 
 void TestLoginScreen::requestBytes()

@@ -47,8 +47,9 @@ void TestLoginView::init()
 {
     m_server = new LoopbackServer(this);
     QVERIFY(m_server->listen());
-    m_server->route("/api/login_app.php",
-                    LoopbackServer::response(200, "application/json", R"({"success":false,"message":"Usuario bloqueado"})"));
+    m_server->route(
+        "/api/login_app.php",
+        LoopbackServer::response(200, "application/json", R"({"success":false,"message":"Usuario bloqueado"})"));
     loopbacksettings::setSignInServer(m_server->origin());
     loopbacksettings::setLogoImage(loopbacksettings::kNowhere + "/logo.png"); // fails: the stand-in icon shows
 

@@ -65,7 +65,8 @@ private slots:
         QTest::newRow("empty") << QString() << 5 << QString();
         // "𝄞" is a surrogate pair: the cut never keeps half of it.
         QTest::newRow("no half surrogate pair") << QStringLiteral("abcd𝄞xyz") << 5 << QStringLiteral("abcd") + kElipsis;
-        QTest::newRow("pair before the cut kept") << QStringLiteral("abc𝄞xyz") << 5 << QStringLiteral("abc𝄞") + kElipsis;
+        QTest::newRow("pair before the cut kept")
+            << QStringLiteral("abc𝄞xyz") << 5 << QStringLiteral("abc𝄞") + kElipsis;
         QTest::newRow("accents") << QStringLiteral("ñañañaña") << 4 << QStringLiteral("ñaña") + kElipsis;
     }
     void recortado()
@@ -76,7 +77,8 @@ private slots:
         QCOMPARE(textopantalla::recortado(texto, maximo), esperado);
         // From UTF-8, the same, whatever the length of the characters in bytes.
         const QByteArray utf8 = texto.toUtf8();
-        QCOMPARE(textopantalla::recortado(std::string_view(utf8.constData(), std::size_t(utf8.size())), maximo), esperado);
+        QCOMPARE(textopantalla::recortado(std::string_view(utf8.constData(), std::size_t(utf8.size())), maximo),
+                 esperado);
     }
 
     // Every place that shows server text, given a text of a million characters.
@@ -103,33 +105,62 @@ private slots:
             return lista.data(lista.index(0), ListaCanales::NombreRol).toString();
         }) << etiqueta;
         const auto pelicula = [](const QString &t) {
-            return MovieDetailScreen{json(QStringLiteral("{\"titulo\": \"@\", \"descripcion\": \"@\", \"genero_principal\": \"@\"}"), t), {}};
+            return MovieDetailScreen{
+                json(QStringLiteral("{\"titulo\": \"@\", \"descripcion\": \"@\", \"genero_principal\": \"@\"}"), t),
+                {}};
         };
-        QTest::newRow("movie detail title") << F([=](const QString &t) { return MovieDetailScreenState(pelicula(t)).titulo(); }) << etiqueta;
-        QTest::newRow("movie detail heading") << F([=](const QString &t) { return MovieDetailScreenState(pelicula(t)).encabezado(); }) << etiqueta;
+        QTest::newRow("movie detail title")
+            << F([=](const QString &t) { return MovieDetailScreenState(pelicula(t)).titulo(); }) << etiqueta;
+        QTest::newRow("movie detail heading")
+            << F([=](const QString &t) { return MovieDetailScreenState(pelicula(t)).encabezado(); }) << etiqueta;
         QTest::newRow("movie detail genre line")
-            << F([=](const QString &t) { return MovieDetailScreenState(pelicula(t)).lineaGenero().trimmed(); }) << etiqueta;
-        QTest::newRow("movie synopsis") << F([=](const QString &t) { return MovieDetailScreenState(pelicula(t)).sinopsis(); }) << parrafo;
+            << F([=](const QString &t) { return MovieDetailScreenState(pelicula(t)).lineaGenero().trimmed(); })
+            << etiqueta;
+        QTest::newRow("movie synopsis") << F([=](const QString &t) {
+            return MovieDetailScreenState(pelicula(t)).sinopsis();
+        }) << parrafo;
         const auto serie = [](const QString &t) {
             return SeriesDetailScreen{
-                json(QStringLiteral("{\"nombre\": \"@\", \"descripcion\": \"@\", \"temporadas\": {\"1\": [{\"titulo\": \"@\"}]}}"), t), {}};
+                json(QStringLiteral(
+                         "{\"nombre\": \"@\", \"descripcion\": \"@\", \"temporadas\": {\"1\": [{\"titulo\": \"@\"}]}}"),
+                     t),
+                {}};
         };
-        QTest::newRow("series detail title") << F([=](const QString &t) { return SeriesDetailScreenState(serie(t)).titulo(); }) << etiqueta;
-        QTest::newRow("series synopsis") << F([=](const QString &t) { return SeriesDetailScreenState(serie(t)).sinopsis(); }) << parrafo;
+        QTest::newRow("series detail title")
+            << F([=](const QString &t) { return SeriesDetailScreenState(serie(t)).titulo(); }) << etiqueta;
+        QTest::newRow("series synopsis") << F([=](const QString &t) {
+            return SeriesDetailScreenState(serie(t)).sinopsis();
+        }) << parrafo;
         QTest::newRow("episode row") << F([=](const QString &t) {
-            return SeriesDetailScreenState(serie(t)).episodiosActuales().value(0).toMap().value(QStringLiteral("titulo")).toString();
+            return SeriesDetailScreenState(serie(t))
+                .episodiosActuales()
+                .value(0)
+                .toMap()
+                .value(QStringLiteral("titulo"))
+                .toString();
         }) << etiqueta;
-        QTest::newRow("season chooser") << F([=](const QString &t) { return SeriesDetailScreenState(serie(t)).textoTemporada(t); }) << etiqueta;
-        QTest::newRow("title player") << F([](const QString &t) { return MoviePlayerScreenState(MoviePlayerScreen{{}, t}).tituloVideo(); }) << etiqueta;
-        QTest::newRow("live player name") << F([](const QString &t) { return LivePlayerScreenState(LivePlayerScreen{{}, t}).nombreCanal(); }) << etiqueta;
-        QTest::newRow("chapter player title")
-            << F([](const QString &t) { return PlayerScreenState(PlayerScreen{t, JsonValue(), QStringLiteral("c")}).tituloPrograma(); }) << etiqueta;
-        QTest::newRow("chapter player category")
-            << F([](const QString &t) { return PlayerScreenState(PlayerScreen{QStringLiteral("t"), JsonValue(), t}).categoria(); }) << etiqueta;
-        QTest::newRow("chapter row")
-            << F([](const QString &t) { return PlayerScreenState(PlayerScreen{QStringLiteral("t"), JsonValue(), QStringLiteral("c")}).textoCapitulo(t); })
-            << etiqueta;
-        QTest::newRow("greeting") << F([](const QString &t) { return MainCatalogScreenState(MainCatalogScreen{t}).nombreUsuario(); }) << etiqueta;
+        QTest::newRow("season chooser") << F([=](const QString &t) {
+            return SeriesDetailScreenState(serie(t)).textoTemporada(t);
+        }) << etiqueta;
+        QTest::newRow("title player") << F([](const QString &t) {
+            return MoviePlayerScreenState(MoviePlayerScreen{{}, t}).tituloVideo();
+        }) << etiqueta;
+        QTest::newRow("live player name") << F([](const QString &t) {
+            return LivePlayerScreenState(LivePlayerScreen{{}, t}).nombreCanal();
+        }) << etiqueta;
+        QTest::newRow("chapter player title") << F([](const QString &t) {
+            return PlayerScreenState(PlayerScreen{t, JsonValue(), QStringLiteral("c")}).tituloPrograma();
+        }) << etiqueta;
+        QTest::newRow("chapter player category") << F([](const QString &t) {
+            return PlayerScreenState(PlayerScreen{QStringLiteral("t"), JsonValue(), t}).categoria();
+        }) << etiqueta;
+        QTest::newRow("chapter row") << F([](const QString &t) {
+            return PlayerScreenState(PlayerScreen{QStringLiteral("t"), JsonValue(), QStringLiteral("c")})
+                .textoCapitulo(t);
+        }) << etiqueta;
+        QTest::newRow("greeting") << F([](const QString &t) {
+            return MainCatalogScreenState(MainCatalogScreen{t}).nombreUsuario();
+        }) << etiqueta;
     }
     void lugares()
     {
@@ -147,7 +178,8 @@ private slots:
     {
         const QString texto = largo(100'000) + QStringLiteral(" final");
         ListaCanales canales({});
-        canales.cargar({json(QStringLiteral("{\"nombre\": \"@\"}"), texto), json(QStringLiteral("{\"nombre\": \"@\"}"), QStringLiteral("Otro"))});
+        canales.cargar({json(QStringLiteral("{\"nombre\": \"@\"}"), texto),
+                        json(QStringLiteral("{\"nombre\": \"@\"}"), QStringLiteral("Otro"))});
         canales.filtrar(QStringLiteral("FINAL"));
         QCOMPARE(canales.count(), 1);
         capitulos::ModeloCapitulos modelo({texto, QStringLiteral("Otro")});

@@ -38,7 +38,8 @@ int salir(int n, bool ventanaSeCierra)
 int main(int argc, char *argv[])
 {
     const bool conVentana = argc == 4 && QByteArray(argv[1]) == "salir";
-    std::unique_ptr<QCoreApplication> app(conVentana ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    std::unique_ptr<QCoreApplication> app(conVentana ? new QGuiApplication(argc, argv)
+                                                     : new QCoreApplication(argc, argv));
     platform::registerServices();
     const QStringList args = app->arguments();
     if (conVentana)

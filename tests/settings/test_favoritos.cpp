@@ -20,7 +20,10 @@
 
 namespace {
 
-QString rutaStore() { return platform::preferencesStore()->fileName(); }
+QString rutaStore()
+{
+    return platform::preferencesStore()->fileName();
+}
 
 void escribirStore(const QByteArray &contenido)
 {
@@ -42,7 +45,10 @@ QStringList listaGuardada()
     return lista ? *lista : QStringList{QStringLiteral("<unreadable>")};
 }
 
-QString rutaCandado() { return rutaStore() + QStringLiteral(".favoritos.lock"); }
+QString rutaCandado()
+{
+    return rutaStore() + QStringLiteral(".favoritos.lock");
+}
 
 // Files that are not what the app writes, most of which Qt's own reader accepts.
 QByteArray bytesAlAzar()
@@ -66,7 +72,8 @@ class TestFavoritos : public QObject {
 
     // Opens the detail screen of `registro`, taps its star `toques` times at once (before the
     // check can have completed) and waits until the check and every toggle are done.
-    static std::unique_ptr<Navigator> abrir(const char *registro, bool serie, int toques, DetalleConFavoritoState **estado)
+    static std::unique_ptr<Navigator> abrir(const char *registro, bool serie, int toques,
+                                            DetalleConFavoritoState **estado)
     {
         auto navegador = std::make_unique<Navigator>();
         std::unique_ptr<DetalleConFavoritoState> pantalla;
@@ -108,30 +115,31 @@ private slots:
             << QStringList() << QByteArray("{'id': 42}") << false << 1
             << QByteArray("{'id': 42, 'titulo': 'Otra copia'}") << false << true << true << QStringList{"pelicula_42"};
         QTest::newRow("same id in a movie and a series: marked apart")
-            << QStringList{"serie_9"} << QByteArray("{'id': 5}") << false << 1
-            << QByteArray("{'id': 5}") << true << true << false << QStringList{"serie_9", "pelicula_5"};
+            << QStringList{"serie_9"} << QByteArray("{'id': 5}") << false << 1 << QByteArray("{'id': 5}") << true
+            << true << false << QStringList{"serie_9", "pelicula_5"};
         QTest::newRow("two movies without id and one title share a mark")
             << QStringList() << QByteArray("{'titulo': 'Nazca'}") << false << 1
-            << QByteArray("{'titulo': 'Nazca', 'poster': 'otro'}") << false << true << true << QStringList{"pelicula_Nazca"};
+            << QByteArray("{'titulo': 'Nazca', 'poster': 'otro'}") << false << true << true
+            << QStringList{"pelicula_Nazca"};
         QTest::newRow("series without id: keyed by name, commas and all")
             << QStringList() << QByteArray("{'nombre': 'Flores, Las'}") << true << 1
             << QByteArray("{'nombre': 'Flores, las'}") << true << true << false << QStringList{"serie_Flores, Las"};
         QTest::newRow("id 7 as number and as text share a mark")
-            << QStringList() << QByteArray("{'id': 7}") << false << 1
-            << QByteArray("{'id': '7'}") << false << true << true << QStringList{"pelicula_7"};
+            << QStringList() << QByteArray("{'id': 7}") << false << 1 << QByteArray("{'id': '7'}") << false << true
+            << true << QStringList{"pelicula_7"};
         // The star flips: outlined after the toggle, filled again on the next opening (a copy is left).
         QTest::newRow("a key held twice is removed once")
             << QStringList{"pelicula_3", "serie_1", "pelicula_3"} << QByteArray("{'id': 3}") << false << 1
             << QByteArray("{'id': 3}") << false << false << true << QStringList{"serie_1", "pelicula_3"};
         QTest::newRow("double toggle ends where it began")
-            << QStringList{"serie_1"} << QByteArray("{'id': 9}") << false << 2
-            << QByteArray("{'id': 9}") << false << false << false << QStringList{"serie_1"};
+            << QStringList{"serie_1"} << QByteArray("{'id': 9}") << false << 2 << QByteArray("{'id': 9}") << false
+            << false << false << QStringList{"serie_1"};
         QTest::newRow("toggle before the check completes reads the list itself")
-            << QStringList{"pelicula_8"} << QByteArray("{'id': 8}") << false << 1
-            << QByteArray("{'id': 8}") << false << false << false << QStringList{};
+            << QStringList{"pelicula_8"} << QByteArray("{'id': 8}") << false << 1 << QByteArray("{'id': 8}") << false
+            << false << false << QStringList{};
         QTest::newRow("three quick taps on a marked series")
-            << QStringList{"serie_4"} << QByteArray("{'id': 4}") << true << 3
-            << QByteArray("{'id': 4}") << true << false << false << QStringList{};
+            << QStringList{"serie_4"} << QByteArray("{'id': 4}") << true << 3 << QByteArray("{'id': 4}") << true
+            << false << false << QStringList{};
     }
     void reglas()
     {
@@ -238,7 +246,8 @@ private slots:
         QCOMPARE(copia.exitCode(), 0);
 
         const QList<QByteArray> lineas = copia.readAllStandardError().split('\n');
-        const qsizetype avisos = std::count_if(lineas.begin(), lineas.end(), [](const QByteArray &l) { return l.contains("dropped"); });
+        const qsizetype avisos = std::count_if(lineas.begin(), lineas.end(),
+                                               [](const QByteArray &l) { return l.contains("dropped"); });
         if (candadoAjeno) {
             QCOMPARE(avisos, 1);
             QCOMPARE(leerStore(), antes);
@@ -283,7 +292,8 @@ private slots:
         const QStringList lista = listaGuardada();
         int perdidas = 0;
         for (int i = 0; i < n; ++i)
-            perdidas += !lista.contains(QStringLiteral("pelicula_%1").arg(i)) + !lista.contains(QStringLiteral("serie_%1").arg(i));
+            perdidas += !lista.contains(QStringLiteral("pelicula_%1").arg(i))
+                + !lista.contains(QStringLiteral("serie_%1").arg(i));
         QCOMPARE(perdidas, 0);
         QCOMPARE(lista.size(), 2 * n);
     }

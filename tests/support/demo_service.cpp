@@ -26,9 +26,9 @@ bool DemoService::start(QString *error)
     const QString script = QStringLiteral(VELORIX_SOURCE_DIR "/demo/server.py");
     const QString data = qEnvironmentVariable("VELORIX_DEMO_DATA", QStringLiteral(VELORIX_BINARY_DIR "/demo-data"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("python3"), {script, QStringLiteral("--port"), QStringLiteral("0"),
-                                                QStringLiteral("--recordings-port"), QStringLiteral("0"),
-                                                QStringLiteral("--data"), data, QStringLiteral("--exit-with-stdin")});
+    m_process.start(QStringLiteral("python3"),
+                    {script, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--recordings-port"),
+                     QStringLiteral("0"), QStringLiteral("--data"), data, QStringLiteral("--exit-with-stdin")});
     // "READY <origin>", then "RECORDINGS http://127.0.0.1:<port>".
     const auto line = [](const QByteArray &output, const char *word) {
         const qsizetype at = output.indexOf(word);

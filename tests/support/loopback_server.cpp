@@ -10,7 +10,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-LoopbackServer::LoopbackServer(QObject *parent) : QObject(parent) {}
+LoopbackServer::LoopbackServer(QObject *parent) : QObject(parent)
+{
+}
 
 LoopbackServer::~LoopbackServer()
 {
@@ -63,9 +65,10 @@ bool LoopbackServer::makeCertificate(QString *cert, QString *key)
     openssl.setStandardOutputFile(QProcess::nullDevice());
     openssl.setStandardErrorFile(QProcess::nullDevice());
     openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), *key, QStringLiteral("-out"), *cert});
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"),
+                   QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), *key,
+                   QStringLiteral("-out"), *cert});
     return openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
 }
 
@@ -159,8 +162,7 @@ void LoopbackServer::accept(QTcpSocket *socket)
 void LoopbackServer::answer(QTcpSocket *socket, const Request &request)
 {
     const auto route = m_routes.find(request.path);
-    socket->write(route != m_routes.end() ? (*route)(request)
-                                          : response(404, "text/plain", "not found"));
+    socket->write(route != m_routes.end() ? (*route)(request) : response(404, "text/plain", "not found"));
     socket->flush();
     socket->disconnectFromHost();
 }

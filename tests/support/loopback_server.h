@@ -21,7 +21,7 @@ public:
         QByteArray path;
         QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
-        QByteArray raw;                       // head and body as received
+        QByteArray raw; // head and body as received
     };
     using Handler = std::function<QByteArray(const Request &)>;
 

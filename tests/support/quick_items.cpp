@@ -33,12 +33,15 @@ bool reachable(const QQuickItem *item, bool whole)
 bool atNextFrame(QQuickWindow *window, int timeout, const std::function<void()> &laidOut)
 {
     bool came = false;
-    const QMetaObject::Connection connection = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] {
-        if (std::exchange(came, true))
-            return;
-        if (laidOut)
-            laidOut();
-    }, Qt::DirectConnection);
+    const QMetaObject::Connection connection = QObject::connect(
+        window, &QQuickWindow::afterAnimating, window,
+        [&] {
+            if (std::exchange(came, true))
+                return;
+            if (laidOut)
+                laidOut();
+        },
+        Qt::DirectConnection);
     window->update();
     (void)QTest::qWaitFor([&came] { return came; }, timeout);
     QObject::disconnect(connection);
@@ -73,7 +76,8 @@ bool clickSettled(QQuickWindow *window, const std::function<QQuickItem *()> &fin
 
 QQuickItem *find(QQuickItem *root, const QString &name, Among among)
 {
-    return find(root, [&name](QQuickItem *item) { return item->objectName() == name; }, among);
+    return find(
+        root, [&name](QQuickItem *item) { return item->objectName() == name; }, among);
 }
 
 QQuickItem *find(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches, Among among)
@@ -107,11 +111,14 @@ bool click(QQuickWindow *window, const std::function<QQuickItem *()> &find, int 
 
 bool click(QQuickWindow *window, const QString &name, int times, int timeout)
 {
-    return click(window, [window, &name] {
-        return quickitems::find(window->contentItem(), [&name](QQuickItem *item) {
-            return item->objectName() == name && item->width() > 0;
-        }, Among::Shown);
-    }, times, timeout);
+    return click(
+        window,
+        [window, &name] {
+            return quickitems::find(
+                window->contentItem(),
+                [&name](QQuickItem *item) { return item->objectName() == name && item->width() > 0; }, Among::Shown);
+        },
+        times, timeout);
 }
 
 bool click(QQuickWindow *window, QQuickItem *item, int times, int timeout)
@@ -119,7 +126,8 @@ bool click(QQuickWindow *window, QQuickItem *item, int times, int timeout)
     if (!item)
         return false;
     const QPointer<QQuickItem> found(item);
-    return clickSettled(window, [found] { return found.data(); }, false, times, timeout);
+    return clickSettled(
+        window, [found] { return found.data(); }, false, times, timeout);
 }
 
 } // namespace quickitems
