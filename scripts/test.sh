@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the whole test suite under a virtual X display
 # (video tests need OpenGL through Xvfb; the others use Qt's offscreen platform).
-#   scripts/test.sh [--sanitize] [ctest options]
+#   scripts/test.sh [--sanitize] [--build-only] [ctest options]
 # --sanitize builds into build-asan with AddressSanitizer + UndefinedBehaviorSanitizer and runs the
 # same suite there: any sanitizer report (leaks outside cmake/lsan.supp included) fails its test.
 set -euo pipefail
@@ -13,9 +13,17 @@ if [ "${1:-}" = "--sanitize" ]; then
   export VELORIX_CMAKE_ARGS="${VELORIX_CMAKE_ARGS:-} -DVELORIX_SANITIZE=ON -DVELORIX_BUILD_BENCH=OFF"
 fi
 build=${VELORIX_BUILD_DIR:-$root/build}
+build_only=false
+if [ "${1:-}" = "--build-only" ]; then
+  shift
+  build_only=true
+fi
 
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
+if $build_only; then
+  exit 0
+fi
 
 cd "$build"
 xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
