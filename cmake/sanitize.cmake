@@ -7,6 +7,9 @@ if(VELORIX_SANITIZE)
     set(velorix_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all
         -fno-omit-frame-pointer)
     add_compile_options(${velorix_sanitize_flags})
+    # The checks need no optimiser's best: -O1 with line tables only builds much faster and still
+    # gives file:line in every report.
+    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
     add_link_options(-fsanitize=address,undefined)
     # Mesa's software driver is loaded and unloaded with the display connection; once unmapped, what
     # its static data pointed to looks leaked, from an "<unknown module>" no suppression can name.
