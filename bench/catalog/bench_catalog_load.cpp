@@ -313,7 +313,7 @@ QCoro::Task<int> correr(QGuiApplication &app)
         return file.open(QIODevice::WriteOnly) && file.write(datos) == datos.size();
     };
     QProcess servidor;
-    const QString origen = servirCarpeta(servidor, carpeta.path());
+    const QString origen = serveFolder(servidor, carpeta.path());
     if (origen.isEmpty())
         co_return 1;
     qint64 tamanoCatalogo = 0;
@@ -344,7 +344,7 @@ QCoro::Task<int> correr(QGuiApplication &app)
         co_return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     window->resize(1280, 800);
-    co_await SiguienteCuadro{window};
+    co_await NextFrame{window};
 
     Vigia vigia;
     // Several rounds, as the machine is shared: the summary takes the median. The first round also
@@ -365,10 +365,10 @@ QCoro::Task<int> correr(QGuiApplication &app)
         navigator.push(std::move(screen)); // starts cargarTodoElSistema
         double hastaDatos = 0;
         for (;;) {
-            co_await SiguienteCuadro{window, false};
+            co_await NextFrame{window, false};
             if (!hastaDatos && !state->cargando())
                 hastaDatos = reloj.nsecsElapsed() / 1e6;
-            QQuickItem *grilla = buscar(window->contentItem(), "grillaPosters");
+            QQuickItem *grilla = findItem(window->contentItem(), "grillaPosters");
             auto *contenido = grilla ? grilla->property("contentItem").value<QQuickItem *>() : nullptr;
             if (contenido && !contenido->childItems().isEmpty())
                 break;
@@ -393,7 +393,7 @@ QCoro::Task<int> correr(QGuiApplication &app)
         co_await compararClientes(origen);
 
         if (ronda == kRondas) {
-            QQuickItem *grilla = buscar(window->contentItem(), "grillaPosters");
+            QQuickItem *grilla = findItem(window->contentItem(), "grillaPosters");
             const double alto = grilla->property("contentHeight").toDouble();
             const double paso = grilla->height() * 4; // four screens of rows per frame
             int cuadros = 0;
@@ -401,7 +401,7 @@ QCoro::Task<int> correr(QGuiApplication &app)
             reloj.restart();
             for (double y = 0; y < alto - grilla->height(); y += paso) {
                 grilla->setProperty("contentY", std::min(y + paso, alto - grilla->height()));
-                co_await SiguienteCuadro{window};
+                co_await NextFrame{window};
                 ++cuadros;
             }
             const double ms = reloj.nsecsElapsed() / 1e6;
@@ -413,7 +413,7 @@ QCoro::Task<int> correr(QGuiApplication &app)
         }
         navigator.goBack();
         for (int i = 0; i < 5; ++i)
-            co_await SiguienteCuadro{window};
+            co_await NextFrame{window};
     }
     std::sort(razones.begin(), razones.end());
     std::printf("ratio catalog / floor: %.2fx (median of %d rounds; from %.2fx to %.2fx)\n",
@@ -458,5 +458,5 @@ int main(int argc, char *argv[])
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QGuiApplication app(argc, argv);
-    return bench::correrHastaTerminar(app, [&app] { return correr(app); });
+    return bench::runToEnd(app, [&app] { return correr(app); });
 }

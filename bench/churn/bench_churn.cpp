@@ -70,7 +70,7 @@ template <typename Estado>
 Estado *esperarPantalla()
 {
     Estado *estado = nullptr;
-    (void)QTest::qWaitFor([&] { return (estado = qobject_cast<Estado *>(navegador->actual())) != nullptr; }, 15000);
+    (void)QTest::qWaitFor([&] { return (estado = qobject_cast<Estado *>(navegador->current())) != nullptr; }, 15000);
     return estado;
 }
 
@@ -87,20 +87,20 @@ bool ciclo(ScreenState *origen, const std::function<bool(int)> &abrir, bool rapi
     }
     if (!rapido) {
         MediaPlayer *player = estado->player();
-        if (!player || !QTest::qWaitFor([&] { return player->reproduciendo() && player->posicionUs() > 0; }, 20000)) {
+        if (!player || !QTest::qWaitFor([&] { return player->playing() && player->positionUs() > 0; }, 20000)) {
             std::fprintf(stderr, "did not play\n");
             return false;
         }
     }
     // Back until the screen the cycle started from is shown again. A tap that lands before the new
     // page has started its transition reaches the page below, which ignores it: tap again, as a user would.
-    for (int intentos = 0; navegador->actual() != origen; ++intentos) {
+    for (int intentos = 0; navegador->current() != origen; ++intentos) {
         if (intentos == 20 || !pulsar(QStringLiteral("botonAtras"))) {
             std::fprintf(stderr, "back did not leave the screen\n");
             return false;
         }
-        ScreenState *antes = navegador->actual();
-        (void)QTest::qWaitFor([&] { return navegador->actual() != antes; }, 2000);
+        ScreenState *antes = navegador->current();
+        (void)QTest::qWaitFor([&] { return navegador->current() != antes; }, 2000);
     }
     return true;
 }
@@ -178,14 +178,14 @@ int main(int argc, char *argv[])
         const bool rapido = i % 5 == 4;
         switch (i % 3) {
         case 0:
-            if (nav.actual() == catalogo) {
+            if (nav.current() == catalogo) {
                 catalogo->abrirPelicula(0);
                 detalle = esperarPantalla<MovieDetailScreenState>();
             }
             bien = detalle && ciclo<MoviePlayerScreenState>(detalle, abrirTitulo, rapido);
             if (bien)
                 nav.goBack(); // back to the catalog
-            bien = bien && QTest::qWaitFor([&] { return nav.actual() == catalogo; }, 10000);
+            bien = bien && QTest::qWaitFor([&] { return nav.current() == catalogo; }, 10000);
             break;
         case 1:
             catalogo->seleccionarVista(MainCatalogScreenState::CanalesEnVivo);

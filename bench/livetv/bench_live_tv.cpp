@@ -99,7 +99,7 @@ QCoro::Task<int> correr()
         return file.open(QIODevice::WriteOnly) && file.write(datos) == datos.size();
     };
     QProcess servidor;
-    const QString origen = servirCarpeta(servidor, carpeta.path());
+    const QString origen = serveFolder(servidor, carpeta.path());
     if (origen.isEmpty())
         co_return 1;
     {
@@ -128,10 +128,10 @@ QCoro::Task<int> correr()
     auto pantalla = std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("Lucía")});
     MainCatalogScreenState *catalogo = pantalla.get();
     navigator.push(std::move(pantalla));
-    while (catalogo->cargando() || !buscar(window->contentItem(), "seccion4"))
-        co_await SiguienteCuadro{window};
+    while (catalogo->cargando() || !findItem(window->contentItem(), "seccion4"))
+        co_await NextFrame{window};
     for (int i = 0; i < 5; ++i)
-        co_await SiguienteCuadro{window};
+        co_await NextFrame{window};
 
     const QString url = origen + QStringLiteral("/canalesenvivo.json");
     std::vector<double> ratios;
@@ -139,7 +139,7 @@ QCoro::Task<int> correr()
         std::printf("round %d\n", ronda);
         catalogo->seleccionarVista(MainCatalogScreenState::Peliculas);
         for (int i = 0; i < 3; ++i)
-            co_await SiguienteCuadro{window};
+            co_await NextFrame{window};
 
         QElapsedTimer reloj;
         reloj.start();
@@ -147,10 +147,10 @@ QCoro::Task<int> correr()
         auto *canalesTv = qobject_cast<LiveTvScreenState *>(catalogo->vistaEmbebida());
         double hastaDatos = 0;
         for (;;) {
-            co_await SiguienteCuadro{window, false};
+            co_await NextFrame{window, false};
             if (!hastaDatos && !canalesTv->cargando())
                 hastaDatos = reloj.nsecsElapsed() / 1e6;
-            QQuickItem *grilla = buscar(window->contentItem(), "grillaCanales");
+            QQuickItem *grilla = findItem(window->contentItem(), "grillaCanales");
             auto *contenido = grilla && grilla->isVisible() ? grilla->property("contentItem").value<QQuickItem *>()
                                                             : nullptr;
             if (contenido && !contenido->childItems().isEmpty())
@@ -159,7 +159,7 @@ QCoro::Task<int> correr()
         const double browser = reloj.nsecsElapsed() / 1e6;
         // Each tile builds its logo and name off that frame; time until every tile in view has them.
         for (;;) {
-            QQuickItem *grilla = buscar(window->contentItem(), "grillaCanales");
+            QQuickItem *grilla = findItem(window->contentItem(), "grillaCanales");
             auto *contenido = grilla->property("contentItem").value<QQuickItem *>();
             bool completos = true;
             for (QQuickItem *tile : contenido->childItems()) {
@@ -169,7 +169,7 @@ QCoro::Task<int> correr()
             }
             if (completos)
                 break;
-            co_await SiguienteCuadro{window};
+            co_await NextFrame{window};
         }
         const double completa = reloj.nsecsElapsed() / 1e6;
         std::printf("  channel browser: %zu channels applied after %7.1f ms, first frame of the filled grid %7.1f ms, "
@@ -184,26 +184,26 @@ QCoro::Task<int> correr()
 
     // Keystrokes: narrowing letter by letter, deleting, and searches that scatter matches widely.
     auto *canalesTv = qobject_cast<LiveTvScreenState *>(catalogo->vistaEmbebida());
-    QQuickItem *campo = buscar(window->contentItem(), "campoBusquedaCanal");
+    QQuickItem *campo = findItem(window->contentItem(), "campoBusquedaCanal");
     campo->forceActiveFocus();
     for (int i = 0; i < 3; ++i)
-        co_await SiguienteCuadro{window};
-    std::vector<Tecla> guion;
+        co_await NextFrame{window};
+    std::vector<Key> guion;
     for (const char *tramo : {"c", "a", "n", "a", "l", " ", "s"}) {
-        for (const Tecla &t : teclas(QString::fromUtf8(tramo)))
+        for (const Key &t : keysFor(QString::fromUtf8(tramo)))
             guion.push_back(t);
     }
     for (int i = 0; i < 7; ++i)
         guion.push_back({Qt::Key_Backspace, QString()});
-    for (const Tecla &t : teclas(QStringLiteral(" tv")))
+    for (const Key &t : keysFor(QStringLiteral(" tv")))
         guion.push_back(t);
     for (int i = 0; i < 3; ++i)
         guion.push_back({Qt::Key_Backspace, QString()});
-    for (const Tecla &t : teclas(QStringLiteral("perú 1")))
+    for (const Key &t : keysFor(QStringLiteral("perú 1")))
         guion.push_back(t);
     for (int i = 0; i < 6; ++i)
         guion.push_back({Qt::Key_Backspace, QString()});
-    for (const Tecla &t : teclas(QStringLiteral("e")))
+    for (const Key &t : keysFor(QStringLiteral("e")))
         guion.push_back(t);
     guion.push_back({Qt::Key_Backspace, QString()});
 
@@ -212,7 +212,7 @@ QCoro::Task<int> correr()
     for (int i = 0; i < 20; ++i) {
         QElapsedTimer reloj;
         reloj.start();
-        co_await SiguienteCuadro{window};
+        co_await NextFrame{window};
         vacios.push_back(reloj.nsecsElapsed() / 1e6);
     }
     std::sort(vacios.begin(), vacios.end());
@@ -226,15 +226,15 @@ QCoro::Task<int> correr()
     std::vector<int> filas(guion.size());
     for (int pasada = 0; pasada < kPasadas; ++pasada) {
         for (std::size_t k = 0; k < guion.size(); ++k) {
-            const Tecla &tecla = guion[k];
+            const Key &tecla = guion[k];
             QElapsedTimer reloj;
             reloj.start();
-            QKeyEvent press(QEvent::KeyPress, tecla.key, Qt::NoModifier, tecla.texto);
-            QKeyEvent release(QEvent::KeyRelease, tecla.key, Qt::NoModifier, tecla.texto);
+            QKeyEvent press(QEvent::KeyPress, tecla.key, Qt::NoModifier, tecla.text);
+            QKeyEvent release(QEvent::KeyRelease, tecla.key, Qt::NoModifier, tecla.text);
             QGuiApplication::sendEvent(window, &press);
             QGuiApplication::sendEvent(window, &release);
             filtro[k].push_back(reloj.nsecsElapsed() / 1e6);
-            co_await SiguienteCuadro{window};
+            co_await NextFrame{window};
             cuadro[k].push_back(reloj.nsecsElapsed() / 1e6);
             busqueda[k] = canalesTv->busquedaCanales();
             filas[k] = canalesTv->canalesFiltrados()->count();
@@ -246,16 +246,16 @@ QCoro::Task<int> correr()
                 "of which filtering: median):\n",
                 kPasadas);
     for (std::size_t k = 0; k < guion.size(); ++k) {
-        const double m = mediana(cuadro[k]);
+        const double m = median(cuadro[k]);
         const double w = *std::max_element(cuadro[k].begin(), cuadro[k].end());
         std::printf("  %-10s %6d rows %7.2f ms  worst %7.2f ms  (filter %.2f ms)\n",
-                    qPrintable(QLatin1Char('"') + busqueda[k] + QLatin1Char('"')), filas[k], m, w, mediana(filtro[k]));
+                    qPrintable(QLatin1Char('"') + busqueda[k] + QLatin1Char('"')), filas[k], m, w, median(filtro[k]));
         if (m > peorMediana) {
             peorMediana = m;
             peorBusqueda = busqueda[k];
         }
         peor = std::max(peor, w);
-        peorFiltro = std::max(peorFiltro, mediana(filtro[k]));
+        peorFiltro = std::max(peorFiltro, median(filtro[k]));
     }
     std::printf(
         "keystroke to next frame: worst median %.2f ms (after \"%s\"), worst single %.2f ms over %zu keys x %d; "
@@ -273,5 +273,5 @@ int main(int argc, char *argv[])
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QGuiApplication app(argc, argv);
-    return bench::correrHastaTerminar(app, correr);
+    return bench::runToEnd(app, correr);
 }

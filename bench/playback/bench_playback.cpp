@@ -257,7 +257,7 @@ struct Corrida {
     Muestra muestra;
 };
 
-Corrida correr(const QString &programa, const QStringList &argumentos, bool esApp, int segundos)
+Corrida correr(const QString &programa, const QStringList &argumentos, bool esApp, int seconds)
 {
     QProcess proceso;
     proceso.start(programa, argumentos);
@@ -265,13 +265,13 @@ Corrida correr(const QString &programa, const QStringList &argumentos, bool esAp
     if (!proceso.waitForStarted(5000))
         return r;
     r.primerCuadroMs = esperarPrimerCuadro(proceso, esApp ? figuraApp : figuraMpv, 20000);
-    if (segundos > 0 && r.primerCuadroMs >= 0) {
+    if (seconds > 0 && r.primerCuadroMs >= 0) {
         const qint64 pid = proceso.processId();
         const double cpu0 = cpuDe(pid);
         QElapsedTimer reloj;
         reloj.start();
         QByteArray salida;
-        while (reloj.elapsed() < segundos * 1000) {
+        while (reloj.elapsed() < seconds * 1000) {
             proceso.waitForReadyRead(200);
             salida += proceso.readAllStandardOutput();
             proceso.readAllStandardError();
@@ -294,7 +294,7 @@ Corrida correr(const QString &programa, const QStringList &argumentos, bool esAp
     return r;
 }
 
-double mediana(QList<double> v)
+double median(QList<double> v)
 {
     if (v.isEmpty())
         return -1;
@@ -492,7 +492,7 @@ int main(int argc, char *argv[])
         return i > 0 && i + 1 < args.size() ? args[i + 1] : defecto;
     };
     const int rondas = opcion("--rounds", QStringLiteral("10")).toInt();
-    const int segundos = opcion("--seconds", QStringLiteral("30")).toInt();
+    const int seconds = opcion("--seconds", QStringLiteral("30")).toInt();
     const int rondasCpu = std::max(1, opcion("--cpu-rounds", QStringLiteral("3")).toInt());
     QString url = opcion("--stream", QString());
 
@@ -585,12 +585,12 @@ int main(int argc, char *argv[])
     // Interleaved rounds; the figures of the round with the median ratio are reported.
     out << Qt::endl
         << QStringLiteral("%1 s of playback each, %2 interleaved rounds (CPU time and peak RSS)...")
-               .arg(segundos)
+               .arg(seconds)
                .arg(rondasCpu)
         << Qt::endl;
     QList<std::pair<Corrida, Corrida>> pares;
     for (int r = 0; r < rondasCpu; ++r) {
-        pares.append({correr(yo, argsApp, true, segundos), correr(QStringLiteral("mpv"), argsMpv, false, segundos)});
+        pares.append({correr(yo, argsApp, true, seconds), correr(QStringLiteral("mpv"), argsMpv, false, seconds)});
         const auto &[ra, rm] = pares.last();
         out << QStringLiteral("cpu round %1: app %2 s, mpv %3 s; peak app %4 MiB, mpv %5 MiB")
                    .arg(r + 1)
@@ -607,7 +607,7 @@ int main(int argc, char *argv[])
     const Corrida a = pares[pares.size() / 2].first;
     const Corrida m = pares[pares.size() / 2].second;
 
-    const double ma = mediana(app1), mm = mediana(mpv1);
+    const double ma = median(app1), mm = median(mpv1);
     out << Qt::endl << "== results ==" << Qt::endl;
     out << QStringLiteral(
                "first frame after loadfile, median of %1/%2 rounds: app %3 ms, mpv %4 ms, ratio %5 (aim <= 1.1)")
@@ -618,11 +618,11 @@ int main(int argc, char *argv[])
                .arg(mm > 0 ? ma / mm : 0, 0, 'f', 2)
         << Qt::endl;
     out << QStringLiteral("CPU over %1 s: app %2 s (%3 %), mpv %4 s (%5 %), ratio %6 (aim <= 1.2)")
-               .arg(segundos)
+               .arg(seconds)
                .arg(a.muestra.cpuS, 0, 'f', 2)
-               .arg(100 * a.muestra.cpuS / segundos, 0, 'f', 1)
+               .arg(100 * a.muestra.cpuS / seconds, 0, 'f', 1)
                .arg(m.muestra.cpuS, 0, 'f', 2)
-               .arg(100 * m.muestra.cpuS / segundos, 0, 'f', 1)
+               .arg(100 * m.muestra.cpuS / seconds, 0, 'f', 1)
                .arg(m.muestra.cpuS > 0 ? a.muestra.cpuS / m.muestra.cpuS : 0, 0, 'f', 2)
         << Qt::endl;
     out << QStringLiteral("peak memory: app %1 MiB, mpv %2 MiB, ratio %3 (aim <= 1.2)")

@@ -19,14 +19,14 @@
 
 namespace {
 
-QQuickItem *buscar(QQuickItem *raiz, const QString &nombre)
+QQuickItem *findItem(QQuickItem *raiz, const QString &nombre)
 {
     for (QQuickItem *hijo : raiz->childItems()) {
         if (hijo->objectName() == nombre && hijo->isVisible() == false && nombre != QLatin1String("controlesVideo"))
             continue;
         if (hijo->objectName() == nombre)
             return hijo;
-        if (QQuickItem *encontrado = buscar(hijo, nombre))
+        if (QQuickItem *encontrado = findItem(hijo, nombre))
             return encontrado;
     }
     return nullptr;
@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
     if (args.contains(QStringLiteral("--controls"))) {
         // Shown shortly before the grab, so the 3-second auto-hide has not run yet.
         QTimer::singleShot(std::max(0, delay - 1000), window, [window] {
-            if (QQuickItem *controles = buscar(window->contentItem(), QStringLiteral("controlesVideo")))
+            if (QQuickItem *controles = findItem(window->contentItem(), QStringLiteral("controlesVideo")))
                 QMetaObject::invokeMethod(controles, "mostrar");
         });
     }

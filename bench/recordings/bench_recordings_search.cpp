@@ -70,9 +70,9 @@ QByteArray documento()
 }
 
 // The text typed key by key, then erased key by key.
-std::vector<Tecla> guion(const QString &escrito)
+std::vector<Key> guion(const QString &escrito)
 {
-    std::vector<Tecla> out = teclas(escrito);
+    std::vector<Key> out = keysFor(escrito);
     for (int i = 0; i < escrito.size(); ++i)
         out.push_back({Qt::Key_Backspace, QString()});
     return out;
@@ -84,38 +84,38 @@ QCoro::Task<double> cuadroVacio(QQuickWindow *window)
     for (int i = 0; i < 20; ++i) {
         QElapsedTimer reloj;
         reloj.start();
-        co_await SiguienteCuadro{window};
+        co_await NextFrame{window};
         vacios.push_back(reloj.nsecsElapsed() / 1e6);
     }
-    co_return mediana(vacios);
+    co_return median(vacios);
 }
 
-// Types `teclas` into the field `campo` kPasadas times and prints each key's figures.
-QCoro::Task<> teclear(QQuickWindow *window, const char *campo, const std::vector<Tecla> &teclas,
+// Types `keys` into the field `campo` kPasadas times and prints each key's figures.
+QCoro::Task<> teclear(QQuickWindow *window, const char *campo, const std::vector<Key> &keys,
                       std::function<QString()> busqueda, std::function<int()> filas)
 {
-    QQuickItem *item = buscar(window->contentItem(), campo);
+    QQuickItem *item = findItem(window->contentItem(), campo);
     if (!item) {
         std::printf("no field %s\n", campo);
         co_return;
     }
     item->forceActiveFocus();
     for (int i = 0; i < 3; ++i)
-        co_await SiguienteCuadro{window};
+        co_await NextFrame{window};
     const double vacio = co_await cuadroVacio(window);
-    std::vector<std::vector<double>> cuadro(teclas.size()), filtro(teclas.size());
-    std::vector<QString> buscadas(teclas.size());
-    std::vector<int> mostradas(teclas.size());
+    std::vector<std::vector<double>> cuadro(keys.size()), filtro(keys.size());
+    std::vector<QString> buscadas(keys.size());
+    std::vector<int> mostradas(keys.size());
     for (int pasada = 0; pasada < kPasadas; ++pasada) {
-        for (std::size_t k = 0; k < teclas.size(); ++k) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
             QElapsedTimer reloj;
             reloj.start();
-            QKeyEvent press(QEvent::KeyPress, teclas[k].key, Qt::NoModifier, teclas[k].texto);
-            QKeyEvent release(QEvent::KeyRelease, teclas[k].key, Qt::NoModifier, teclas[k].texto);
+            QKeyEvent press(QEvent::KeyPress, keys[k].key, Qt::NoModifier, keys[k].text);
+            QKeyEvent release(QEvent::KeyRelease, keys[k].key, Qt::NoModifier, keys[k].text);
             QGuiApplication::sendEvent(window, &press);
             QGuiApplication::sendEvent(window, &release);
             filtro[k].push_back(reloj.nsecsElapsed() / 1e6);
-            co_await SiguienteCuadro{window};
+            co_await NextFrame{window};
             cuadro[k].push_back(reloj.nsecsElapsed() / 1e6);
             buscadas[k] = busqueda();
             mostradas[k] = filas();
@@ -126,19 +126,19 @@ QCoro::Task<> teclear(QQuickWindow *window, const char *campo, const std::vector
     std::printf("  keystrokes, %d passes (search after the key, rows shown, key to next frame: median and worst, "
                 "of which searching: median):\n",
                 kPasadas);
-    for (std::size_t k = 0; k < teclas.size(); ++k) {
-        const double m = mediana(cuadro[k]);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const double m = median(cuadro[k]);
         const double w = *std::max_element(cuadro[k].begin(), cuadro[k].end());
         std::printf("    %-14s %7d rows %8.2f ms  worst %8.2f ms  (search %.2f ms)\n",
                     qPrintable(QLatin1Char('"') + buscadas[k] + QLatin1Char('"')), mostradas[k], m, w,
-                    mediana(filtro[k]));
+                    median(filtro[k]));
         peorMediana = std::max(peorMediana, m);
         peor = std::max(peor, w);
         total += m;
     }
     std::printf("  keystroke to next frame: worst median %.2f ms (%.2f ms above an idle frame), worst single %.2f ms; "
                 "%zu keys in %.0f ms\n",
-                peorMediana, peorMediana - vacio, peor, teclas.size(), total);
+                peorMediana, peorMediana - vacio, peor, keys.size(), total);
 }
 
 QCoro::Task<int> correr()
@@ -156,7 +156,7 @@ QCoro::Task<int> correr()
     std::printf("recordings document: %d programmes in one category, %d chapters in one programme (%.2f MB)\n",
                 kProgramas, kCapitulos, doc.size() / 1e6);
     QProcess servidor;
-    const QString origen = servirCarpeta(servidor, carpeta.path());
+    const QString origen = serveFolder(servidor, carpeta.path());
     if (origen.isEmpty())
         co_return 1;
     qputenv("VELORIX_CATALOG_SERVER_URL", origen.toUtf8());
@@ -173,16 +173,16 @@ QCoro::Task<int> correr()
     MainCatalogScreenState *catalogo = pantalla.get();
     navigator.push(std::move(pantalla));
     while (catalogo->cargando())
-        co_await SiguienteCuadro{window};
+        co_await NextFrame{window};
     catalogo->seleccionarVista(MainCatalogScreenState::ProgramacionPeru);
     auto *grabaciones = qobject_cast<PeruProgrammingScreenState *>(catalogo->vistaEmbebida());
     while (grabaciones->cargando())
-        co_await SiguienteCuadro{window};
+        co_await NextFrame{window};
 
     std::printf("programme search, %d programmes:\n", kProgramas);
     grabaciones->_seleccionarGenero(QStringLiteral("Telenovelas"));
     for (int i = 0; i < 5; ++i)
-        co_await SiguienteCuadro{window};
+        co_await NextFrame{window};
     co_await teclear(
         window, "campoBusquedaProgramas", guion(QStringLiteral("novela amor")),
         [grabaciones] { return grabaciones->busquedaProgramas(); },
@@ -192,13 +192,13 @@ QCoro::Task<int> correr()
     grabaciones->_retroceder();
     grabaciones->_seleccionarGenero(QStringLiteral("Especiales"));
     grabaciones->abrirPrograma(QStringLiteral("maraton"));
-    auto *capitulos = qobject_cast<PlayerScreenState *>(navigator.actual());
+    auto *capitulos = qobject_cast<PlayerScreenState *>(navigator.current());
     if (!capitulos) {
         std::printf("the chapter player did not open\n");
         co_return 1;
     }
     for (int i = 0; i < 5; ++i)
-        co_await SiguienteCuadro{window};
+        co_await NextFrame{window};
     co_await teclear(
         window, "campoBusquedaCapitulos", guion(QStringLiteral("sur 1")),
         [capitulos] { return capitulos->busquedaCapitulos(); },
@@ -220,5 +220,5 @@ int main(int argc, char *argv[])
     if (!mpvlib::initialize())
         return 1;
     mpvconfig::setExtraProperties({{"ao", "null"}});
-    return bench::correrHastaTerminar(app, correr);
+    return bench::runToEnd(app, correr);
 }

@@ -49,8 +49,8 @@ bool loadApplicationWindow(QQmlApplicationEngine &engine, Navigator &navigator)
     QGuiApplication::setFont(font);
     imagepolicy::install(engine);
     navigator.setStartScreen([] { return std::make_unique<LoginScreenState>(); });
-    Navigator::usarEn(engine, navigator);
-    engine.load(vistaQml("VelorixApp.qml"));
+    Navigator::exposeTo(engine, navigator);
+    engine.load(viewUrl("VelorixApp.qml"));
     if (engine.rootObjects().isEmpty())
         return false;
     MisDispositivosScrollBehavior::install(engine);

@@ -97,7 +97,7 @@ namespace {
 // cache, decoder buffers) stays resident. Two arenas keep the churn of 60 players at +1 MB instead of
 // +107 MB (bench/churn). Set before main() so no thread has made an arena yet; MALLOC_ARENA_MAX in
 // the environment still wins.
-const bool kArenasLimitadas = [] {
+const bool kArenaLimit = [] {
     if (qEnvironmentVariableIsEmpty("MALLOC_ARENA_MAX"))
         mallopt(M_ARENA_MAX, 2);
     return true;
@@ -114,20 +114,20 @@ void releaseFreedMemory()
 {
     // glibc keeps freed pages of every thread's arena; this returns them. VELORIX_HEAP_TRIM=0 turns it
     // off, so the churn benchmark can show the difference.
-    static const bool activo = qEnvironmentVariable("VELORIX_HEAP_TRIM") != QLatin1String("0");
-    if (activo)
+    static const bool active = qEnvironmentVariable("VELORIX_HEAP_TRIM") != QLatin1String("0");
+    if (active)
         malloc_trim(0);
 }
 
 namespace {
 
 // The handler may only write to a descriptor; the event loop reads the other end and quits there.
-int g_senales[2] = {-1, -1};
+int g_signalPipe[2] = {-1, -1};
 
-void alRecibirSenal(int)
+void onSignal(int)
 {
     const char byte = 1;
-    [[maybe_unused]] const ssize_t escritos = ::write(g_senales[0], &byte, 1);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
 }
 
 } // namespace
@@ -135,23 +135,23 @@ void alRecibirSenal(int)
 void quitOnTerminationRequest()
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app || g_senales[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_senales) != 0)
+    if (!app || g_signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
         return;
-    auto *aviso = new QSocketNotifier(g_senales[1], QSocketNotifier::Read, app);
-    QObject::connect(aviso, &QSocketNotifier::activated, app, [aviso] {
-        aviso->setEnabled(false);
+    auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [notifier] {
+        notifier->setEnabled(false);
         // As when the user closes the window: the windows close, then the event loop ends and the
         // usual teardown runs.
-        for (QWindow *ventana : QGuiApplication::topLevelWindows())
-            ventana->close();
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            window->close();
         QCoreApplication::quit();
     });
-    struct sigaction accion {};
-    accion.sa_handler = alRecibirSenal;
-    sigemptyset(&accion.sa_mask);
-    accion.sa_flags = SA_RESTART | SA_RESETHAND; // a second signal ends the process at once
-    for (const int senal : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(senal, &accion, nullptr);
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND; // a second signal ends the process at once
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }
 
 } // namespace platform

@@ -50,9 +50,9 @@ namespace {
 
 // Runs on a thread of the system's: the quit is queued to the event loop. The window of a GUI
 // program gets WM_CLOSE and WM_QUERYENDSESSION from the system already; this covers a console.
-BOOL WINAPI alControlDeConsola(DWORD evento)
+BOOL WINAPI onConsoleControl(DWORD event)
 {
-    switch (evento) {
+    switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
     case CTRL_CLOSE_EVENT:
@@ -69,7 +69,7 @@ BOOL WINAPI alControlDeConsola(DWORD evento)
 
 void quitOnTerminationRequest()
 {
-    SetConsoleCtrlHandler(alControlDeConsola, TRUE);
+    SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
 } // namespace platform

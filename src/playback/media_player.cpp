@@ -128,13 +128,13 @@ MediaOperation MediaPlayer::open(MediaItem item)
         if (!item.headers.isEmpty())
             m_headers.insert(uri, item.headers);
         m_items = {item};
-        emit numeroElementosChanged();
+        emit itemCountChanged();
         auto stopped = stopAndClear();
         co_await stopped;
         co_await m_client.set(MpvProperty::Pause, "yes");
         emit loadRequested();
         co_await m_client.command("loadfile", uriBytes.constData(), "append");
-        setReproduciendo(true);
+        setPlaying(true);
         co_await m_client.set(MpvProperty::Pause, "no");
         co_await m_client.set(MpvProperty::PlaylistPos, "0");
     });
@@ -145,7 +145,7 @@ MediaOperation MediaPlayer::play()
     return operation("play", Wait::Ready, [this]() -> QCoro::Task<> {
         auto restarted = restartIfCompleted();
         co_await restarted;
-        setReproduciendo(true);
+        setPlaying(true);
         co_await m_client.set(MpvProperty::Pause, "no");
     });
 }
@@ -156,16 +156,16 @@ MediaOperation MediaPlayer::playOrPause()
         auto restarted = restartIfCompleted();
         co_await restarted;
         m_ignoreCoreIdle = true;
-        setReproduciendo(!m_reproduciendo);
+        setPlaying(!m_playing);
         co_await m_client.command("cycle", "pause");
     });
 }
 
-MediaOperation MediaPlayer::seek(qint64 posicionUs)
+MediaOperation MediaPlayer::seek(qint64 positionUs)
 {
-    return operation("seek", Wait::Ready, [this, posicionUs]() -> QCoro::Task<> {
-        setCompletado(false);
-        const QByteArray seconds = QByteArray::number(double(posicionUs) / 1e6, 'f', 4);
+    return operation("seek", Wait::Ready, [this, positionUs]() -> QCoro::Task<> {
+        setAtEnd(false);
+        const QByteArray seconds = QByteArray::number(double(positionUs) / 1e6, 'f', 4);
         co_await m_client.command("seek", seconds.constData(), "absolute");
     });
 }
@@ -174,7 +174,7 @@ MediaOperation MediaPlayer::pause()
 {
     return operation("pause", Wait::Ready, [this]() -> QCoro::Task<> {
         m_ignoreCoreIdle = true;
-        setReproduciendo(false);
+        setPlaying(false);
         co_await m_client.set(MpvProperty::Pause, "yes");
     });
 }
@@ -206,9 +206,9 @@ QCoro::Task<> MediaPlayer::stopAndClear()
 
 QCoro::Task<> MediaPlayer::restartIfCompleted()
 {
-    if (!m_completado)
+    if (!m_atEnd)
         co_return;
-    setCompletado(false);
+    setAtEnd(false);
     co_await m_client.command("seek", "0.0000", "absolute");
 }
 

@@ -37,17 +37,17 @@ class MediaPlayer : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by C++")
-    Q_PROPERTY(bool reproduciendo READ reproduciendo NOTIFY reproduciendoChanged)
-    Q_PROPERTY(bool completado READ completado NOTIFY completadoChanged)
-    Q_PROPERTY(bool cargandoBuffer READ cargandoBuffer NOTIFY cargandoBufferChanged)
-    Q_PROPERTY(double posicion READ posicionUs NOTIFY posicionChanged) // microseconds
-    Q_PROPERTY(double duracion READ duracionUs NOTIFY duracionChanged) // microseconds
-    Q_PROPERTY(double enBuffer READ enBufferUs NOTIFY enBufferChanged) // microseconds
-    Q_PROPERTY(int numeroElementos READ numeroElementos NOTIFY numeroElementosChanged)
-    Q_PROPERTY(QString subtituloPrimario READ subtituloPrimario NOTIFY subtitulosChanged)
-    Q_PROPERTY(QString subtituloSecundario READ subtituloSecundario NOTIFY subtitulosChanged)
-    Q_PROPERTY(int anchoVideo READ anchoVideo NOTIFY tamanoVideoChanged)
-    Q_PROPERTY(int altoVideo READ altoVideo NOTIFY tamanoVideoChanged)
+    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(bool atEnd READ atEnd NOTIFY atEndChanged)
+    Q_PROPERTY(bool buffering READ buffering NOTIFY bufferingChanged)
+    Q_PROPERTY(double position READ positionUs NOTIFY positionChanged) // microseconds
+    Q_PROPERTY(double duration READ durationUs NOTIFY durationChanged) // microseconds
+    Q_PROPERTY(double buffered READ bufferedUs NOTIFY bufferedChanged) // microseconds
+    Q_PROPERTY(int itemCount READ itemCount NOTIFY itemCountChanged)
+    Q_PROPERTY(QString primarySubtitle READ primarySubtitle NOTIFY subtitlesChanged)
+    Q_PROPERTY(QString secondarySubtitle READ secondarySubtitle NOTIFY subtitlesChanged)
+    Q_PROPERTY(int videoWidth READ videoWidth NOTIFY videoSizeChanged)
+    Q_PROPERTY(int videoHeight READ videoHeight NOTIFY videoSizeChanged)
     Q_PROPERTY(bool disposed READ disposed NOTIFY disposedChanged)
 public:
     // How long a disposed player's handle lives on unless setDisposalDelay says otherwise.
@@ -63,21 +63,21 @@ public:
     MediaOperation open(MediaItem item);
     Q_INVOKABLE MediaOperation play();
     Q_INVOKABLE MediaOperation playOrPause();
-    Q_INVOKABLE MediaOperation seek(qint64 posicionUs);
+    Q_INVOKABLE MediaOperation seek(qint64 positionUs);
     Q_INVOKABLE MediaOperation pause();
     MediaOperation dispose();
 
-    bool reproduciendo() const { return m_reproduciendo; }
-    bool completado() const { return m_completado; }
-    bool cargandoBuffer() const { return m_cargandoBuffer; }
-    qint64 posicionUs() const { return m_posicion; }
-    qint64 duracionUs() const { return m_duracion; }
-    qint64 enBufferUs() const { return m_enBuffer; }
-    int numeroElementos() const { return int(m_items.size()); }
-    QString subtituloPrimario() const { return m_subPrimario; }
-    QString subtituloSecundario() const { return m_subSecundario; }
-    int anchoVideo() const { return m_ancho; }
-    int altoVideo() const { return m_alto; }
+    bool playing() const { return m_playing; }
+    bool atEnd() const { return m_atEnd; }
+    bool buffering() const { return m_buffering; }
+    qint64 positionUs() const { return m_position; }
+    qint64 durationUs() const { return m_duration; }
+    qint64 bufferedUs() const { return m_buffered; }
+    int itemCount() const { return int(m_items.size()); }
+    QString primarySubtitle() const { return m_primarySubtitle; }
+    QString secondarySubtitle() const { return m_secondarySubtitle; }
+    int videoWidth() const { return m_videoWidth; }
+    int videoHeight() const { return m_videoHeight; }
     bool disposed() const { return m_disposed; }
 
     // How long the handle outlives the dispose. Set while that time runs, it starts again with
@@ -92,15 +92,15 @@ public:
     void attachOutput(MediaOutput *output);
 
 signals:
-    void reproduciendoChanged();
-    void completadoChanged();
-    void cargandoBufferChanged();
-    void posicionChanged();
-    void duracionChanged();
-    void enBufferChanged();
-    void numeroElementosChanged();
-    void subtitulosChanged();
-    void tamanoVideoChanged();
+    void playingChanged();
+    void atEndChanged();
+    void bufferingChanged();
+    void positionChanged();
+    void durationChanged();
+    void bufferedChanged();
+    void itemCountChanged();
+    void subtitlesChanged();
+    void videoSizeChanged();
     void disposedChanged();
     // libmpv could not load an item (unreachable, refused, broken); the text is libmpv's reason.
     void loadFailed(const QString &error);
@@ -149,12 +149,12 @@ private:
     {
         if (field != value) {
             field = value;
-            emit(this->*changed)();
+            emit std::invoke(changed, this);
         }
     }
-    void setReproduciendo(bool value) { assign(m_reproduciendo, value, &MediaPlayer::reproduciendoChanged); }
-    void setCompletado(bool value) { assign(m_completado, value, &MediaPlayer::completadoChanged); }
-    void setCargandoBuffer(bool value) { assign(m_cargandoBuffer, value, &MediaPlayer::cargandoBufferChanged); }
+    void setPlaying(bool value) { assign(m_playing, value, &MediaPlayer::playingChanged); }
+    void setAtEnd(bool value) { assign(m_atEnd, value, &MediaPlayer::atEndChanged); }
+    void setBuffering(bool value) { assign(m_buffering, value, &MediaPlayer::bufferingChanged); }
 
     MpvHandlePtr m_handle;
     MpvClient m_client;
@@ -172,16 +172,16 @@ private:
     int m_operationsInFlight = 0;
     bool m_ignoreCoreIdle = false;
 
-    bool m_reproduciendo = false;
-    bool m_completado = false;
-    bool m_cargandoBuffer = false;
-    qint64 m_posicion = 0;
-    qint64 m_duracion = 0;
-    qint64 m_enBuffer = 0;
-    QString m_subPrimario;
-    QString m_subSecundario;
-    int m_ancho = 0;
-    int m_alto = 0;
+    bool m_playing = false;
+    bool m_atEnd = false;
+    bool m_buffering = false;
+    qint64 m_position = 0;
+    qint64 m_duration = 0;
+    qint64 m_buffered = 0;
+    QString m_primarySubtitle;
+    QString m_secondarySubtitle;
+    int m_videoWidth = 0;
+    int m_videoHeight = 0;
 };
 
 // Disposes a player whose screen is going away. The only possible failure is a player that was

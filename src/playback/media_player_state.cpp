@@ -12,26 +12,26 @@ void MediaPlayer::connectClient()
     connect(&m_client, &MpvClient::fileEnded, this, &MediaPlayer::onFileEnded);
     connect(&m_client, &MpvClient::pauseChanged, this, [this](bool paused) {
         if (playbackWanted())
-            setReproduciendo(!paused);
+            setPlaying(!paused);
     });
     connect(&m_client, &MpvClient::timePosChanged, this,
-            [this](qint64 us) { assign(m_posicion, us, &MediaPlayer::posicionChanged); });
+            [this](qint64 us) { assign(m_position, us, &MediaPlayer::positionChanged); });
     connect(&m_client, &MpvClient::durationChanged, this,
-            [this](qint64 us) { assign(m_duracion, us, &MediaPlayer::duracionChanged); });
+            [this](qint64 us) { assign(m_duration, us, &MediaPlayer::durationChanged); });
     connect(&m_client, &MpvClient::demuxerCacheTimeChanged, this,
-            [this](qint64 us) { assign(m_enBuffer, us, &MediaPlayer::enBufferChanged); });
-    connect(&m_client, &MpvClient::pausedForCacheChanged, this, &MediaPlayer::setCargandoBuffer);
+            [this](qint64 us) { assign(m_buffered, us, &MediaPlayer::bufferedChanged); });
+    connect(&m_client, &MpvClient::pausedForCacheChanged, this, &MediaPlayer::setBuffering);
     connect(&m_client, &MpvClient::coreIdleChanged, this, &MediaPlayer::onCoreIdleChanged);
     connect(&m_client, &MpvClient::eofReachedChanged, this, &MediaPlayer::onEofReached);
     connect(&m_client, &MpvClient::subTextChanged, this,
-            [this](const QString &text) { assign(m_subPrimario, text, &MediaPlayer::subtitulosChanged); });
+            [this](const QString &text) { assign(m_primarySubtitle, text, &MediaPlayer::subtitlesChanged); });
     connect(&m_client, &MpvClient::secondarySubTextChanged, this,
-            [this](const QString &text) { assign(m_subSecundario, text, &MediaPlayer::subtitulosChanged); });
+            [this](const QString &text) { assign(m_secondarySubtitle, text, &MediaPlayer::subtitlesChanged); });
     connect(&m_client, &MpvClient::videoSizeChanged, this, [this](int width, int height) {
-        if (width != m_ancho || height != m_alto) {
-            m_ancho = width;
-            m_alto = height;
-            emit tamanoVideoChanged();
+        if (width != m_videoWidth || height != m_videoHeight) {
+            m_videoWidth = width;
+            m_videoHeight = height;
+            emit videoSizeChanged();
         }
     });
 }
@@ -39,10 +39,10 @@ void MediaPlayer::connectClient()
 void MediaPlayer::onFileStarted()
 {
     if (playbackWanted()) {
-        setReproduciendo(true);
-        setCompletado(false);
+        setPlaying(true);
+        setAtEnd(false);
     }
-    setCargandoBuffer(true);
+    setBuffering(true);
 }
 
 void MediaPlayer::onFileEnded(int reason, int error)
@@ -63,7 +63,7 @@ void MediaPlayer::onCoreIdleChanged(bool idle)
     // A pause makes the core idle; that report is not buffering.
     if (std::exchange(m_ignoreCoreIdle, false))
         return;
-    setCargandoBuffer(idle);
+    setBuffering(idle);
 }
 
 void MediaPlayer::onEofReached(bool reached)
@@ -71,8 +71,8 @@ void MediaPlayer::onEofReached(bool reached)
     if (!reached)
         return;
     if (playbackWanted()) {
-        setReproduciendo(false);
-        setCompletado(true);
+        setPlaying(false);
+        setAtEnd(true);
     }
-    setCargandoBuffer(false);
+    setBuffering(false);
 }

@@ -11,43 +11,43 @@
 #include <QQuickWindow>
 #include <QtQml>
 
-QString Playback::textoTiempo(double valorUs, double referenciaUs) const
+QString Playback::timeText(double valueUs, double referenceUs) const
 {
-    return playbacktext::textoTiempo(qint64(valorUs), qint64(referenciaUs));
+    return playbacktext::timeText(qint64(valueUs), qint64(referenceUs));
 }
 
-QString Playback::textoSubtitulos(const QString &primario, const QString &secundario) const
+QString Playback::subtitleText(const QString &primary, const QString &secondary) const
 {
-    return playbacktext::textoSubtitulos(primario, secundario);
+    return playbacktext::subtitleText(primary, secondary);
 }
 
-double Playback::escalaSubtitulos(double ancho, double alto) const
+double Playback::subtitleScale(double width, double height) const
 {
-    return playbacktext::escalaSubtitulos(ancho, alto);
+    return playbacktext::subtitleScale(width, height);
 }
 
-double Playback::saltoArrastre(double dx, double duracionUs) const
+double Playback::dragJumpSeconds(double dx, double durationUs) const
 {
-    return double(playbacktext::saltoArrastre(dx, qint64(duracionUs)));
+    return double(playbacktext::dragJumpSeconds(dx, qint64(durationUs)));
 }
 
-double Playback::destinoSalto(double posicionUs, double segundos, double duracionUs) const
+double Playback::jumpTarget(double positionUs, double seconds, double durationUs) const
 {
-    return double(playbacktext::destinoSalto(qint64(posicionUs), segundos, qint64(duracionUs)));
+    return double(playbacktext::jumpTarget(qint64(positionUs), seconds, qint64(durationUs)));
 }
 
-bool Playback::saltoCabe(double posicionUs, double segundos, double duracionUs) const
+bool Playback::jumpFits(double positionUs, double seconds, double durationUs) const
 {
-    return playbacktext::saltoCabe(qint64(posicionUs), segundos, qint64(duracionUs));
+    return playbacktext::jumpFits(qint64(positionUs), seconds, qint64(durationUs));
 }
 
-QString Playback::textoSalto(double segundos, double duracionUs) const
+QString Playback::jumpText(double seconds, double durationUs) const
 {
-    return playbacktext::textoSalto(segundos, qint64(duracionUs));
+    return playbacktext::jumpText(seconds, qint64(durationUs));
 }
 
-void Playback::pantallaCompleta(QQuickItem *item, bool activa) const
+void Playback::setFullScreen(QQuickItem *item, bool on) const
 {
     if (item && item->window())
-        platform::setFullScreen(item->window(), activa);
+        platform::setFullScreen(item->window(), on);
 }

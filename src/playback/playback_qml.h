@@ -14,13 +14,13 @@ class Playback : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE QString textoTiempo(double valorUs, double referenciaUs) const;
-    Q_INVOKABLE QString textoSubtitulos(const QString &primario, const QString &secundario) const;
-    Q_INVOKABLE double escalaSubtitulos(double ancho, double alto) const;
-    Q_INVOKABLE double saltoArrastre(double dx, double duracionUs) const;
-    Q_INVOKABLE double destinoSalto(double posicionUs, double segundos, double duracionUs) const;
-    Q_INVOKABLE bool saltoCabe(double posicionUs, double segundos, double duracionUs) const;
-    Q_INVOKABLE QString textoSalto(double segundos, double duracionUs) const;
+    Q_INVOKABLE QString timeText(double valueUs, double referenceUs) const;
+    Q_INVOKABLE QString subtitleText(const QString &primary, const QString &secondary) const;
+    Q_INVOKABLE double subtitleScale(double width, double height) const;
+    Q_INVOKABLE double dragJumpSeconds(double dx, double durationUs) const;
+    Q_INVOKABLE double jumpTarget(double positionUs, double seconds, double durationUs) const;
+    Q_INVOKABLE bool jumpFits(double positionUs, double seconds, double durationUs) const;
+    Q_INVOKABLE QString jumpText(double seconds, double durationUs) const;
     // Puts the item's window into or out of the system's full-screen mode.
-    Q_INVOKABLE void pantallaCompleta(QQuickItem *item, bool activa) const;
+    Q_INVOKABLE void setFullScreen(QQuickItem *item, bool on) const;
 };

@@ -8,69 +8,69 @@
 namespace playbacktext {
 namespace {
 
-constexpr qint64 kSegundo = 1000000;
-constexpr qint64 kHora = 3600 * kSegundo;
-constexpr qint64 kDia = 24 * kHora;
+constexpr qint64 kSecond = 1000000;
+constexpr qint64 kHour = 3600 * kSecond;
+constexpr qint64 kDay = 24 * kHour;
 
-QString dos(qint64 n)
+QString twoDigits(qint64 n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
-QString textoTiempo(qint64 valorUs, qint64 referenciaUs)
+QString timeText(qint64 valueUs, qint64 referenceUs)
 {
-    const qint64 total = std::llabs(valorUs) / kSegundo;
-    const qint64 referencia = std::llabs(referenciaUs);
-    const qint64 segundos = total % 60;
-    if (referencia <= kHora)
-        return dos(total / 60) + QLatin1Char(':') + dos(segundos);
-    const qint64 minutos = (total / 60) % 60;
-    if (referencia <= kDia)
-        return dos(total / 3600) + QLatin1Char(':') + dos(minutos) + QLatin1Char(':') + dos(segundos);
-    const qint64 horas = (total / 3600) % 24;
-    return QStringLiteral("%1").arg(total / 86400, 3, 10, QLatin1Char('0')) + QLatin1Char(':') + dos(horas)
-        + QLatin1Char(':') + dos(minutos) + QLatin1Char(':') + dos(segundos);
+    const qint64 total = std::llabs(valueUs) / kSecond;
+    const qint64 reference = std::llabs(referenceUs);
+    const qint64 seconds = total % 60;
+    if (reference <= kHour)
+        return twoDigits(total / 60) + QLatin1Char(':') + twoDigits(seconds);
+    const qint64 minutes = (total / 60) % 60;
+    if (reference <= kDay)
+        return twoDigits(total / 3600) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') + twoDigits(seconds);
+    const qint64 hours = (total / 3600) % 24;
+    return QStringLiteral("%1").arg(total / 86400, 3, 10, QLatin1Char('0')) + QLatin1Char(':') + twoDigits(hours)
+        + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') + twoDigits(seconds);
 }
 
-QString textoSubtitulos(const QString &primario, const QString &secundario)
+QString subtitleText(const QString &primary, const QString &secondary)
 {
-    QStringList lineas;
-    for (const QString &texto : {primario, secundario}) {
-        const QString limpio = texto.trimmed();
-        if (!limpio.isEmpty())
-            lineas << limpio;
+    QStringList lines;
+    for (const QString &text : {primary, secondary}) {
+        const QString trimmed = text.trimmed();
+        if (!trimmed.isEmpty())
+            lines << trimmed;
     }
-    return lineas.join(QLatin1Char('\n'));
+    return lines.join(QLatin1Char('\n'));
 }
 
-double escalaSubtitulos(double ancho, double alto)
+double subtitleScale(double width, double height)
 {
-    return std::sqrt(std::clamp(ancho * alto / 2073600.0, 0.0, 1.0));
+    return std::sqrt(std::clamp(width * height / 2073600.0, 0.0, 1.0));
 }
 
-qint64 saltoArrastre(double dx, qint64 duracionUs)
+qint64 dragJumpSeconds(double dx, qint64 durationUs)
 {
-    return qint64(std::round(dx * double(duracionUs / kSegundo) / 1000.0));
+    return qint64(std::round(dx * double(durationUs / kSecond) / 1000.0));
 }
 
-qint64 destinoSalto(qint64 posicionUs, double segundos, qint64 duracionUs)
+qint64 jumpTarget(qint64 positionUs, double seconds, qint64 durationUs)
 {
-    const qint64 destino = posicionUs + qint64(std::llround(segundos * double(kSegundo)));
-    return std::clamp(destino, qint64(0), std::max(qint64(0), duracionUs));
+    const qint64 target = positionUs + qint64(std::llround(seconds * double(kSecond)));
+    return std::clamp(target, qint64(0), std::max(qint64(0), durationUs));
 }
 
-bool saltoCabe(qint64 posicionUs, double segundos, qint64 duracionUs)
+bool jumpFits(qint64 positionUs, double seconds, qint64 durationUs)
 {
-    const qint64 destino = posicionUs + qint64(std::llround(segundos * double(kSegundo)));
-    return destino >= 0 && destino <= duracionUs;
+    const qint64 target = positionUs + qint64(std::llround(seconds * double(kSecond)));
+    return target >= 0 && target <= durationUs;
 }
 
-QString textoSalto(double segundos, qint64 duracionUs)
+QString jumpText(double seconds, qint64 durationUs)
 {
-    return (segundos >= 0 ? QStringLiteral("+ ") : QStringLiteral("- "))
-        + textoTiempo(qint64(std::llround(std::abs(segundos) * double(kSegundo))), duracionUs);
+    return (seconds >= 0 ? QStringLiteral("+ ") : QStringLiteral("- "))
+        + timeText(qint64(std::llround(std::abs(seconds) * double(kSecond))), durationUs);
 }
 
 } // namespace playbacktext

@@ -8,26 +8,26 @@ namespace playbacktext {
 
 // The time text of a value against a reference duration (both in microseconds): MM:SS up to one
 // hour, HH:MM:SS up to a day, DDD:HH:MM:SS beyond; negative values are written unsigned.
-QString textoTiempo(qint64 valorUs, qint64 referenciaUs);
+QString timeText(qint64 valueUs, qint64 referenceUs);
 
 // Primary and secondary subtitle texts trimmed, empty ones left out, joined by a line break.
-QString textoSubtitulos(const QString &primario, const QString &secundario);
+QString subtitleText(const QString &primary, const QString &secondary);
 
 // Subtitle text scale for a view of this size: keeps size 32 on 1920x1080 and more.
-double escalaSubtitulos(double ancho, double alto);
+double subtitleScale(double width, double height);
 
 // Seconds previewed by a horizontal drag of `dx` over the full-screen picture, rounded half away
 // from zero.
-qint64 saltoArrastre(double dx, qint64 duracionUs);
+qint64 dragJumpSeconds(double dx, qint64 durationUs);
 
-// Where a jump of `segundos` from `posicionUs` lands, kept inside [0, duracionUs].
-qint64 destinoSalto(qint64 posicionUs, double segundos, qint64 duracionUs);
+// Where a jump of `seconds` from `positionUs` lands, kept inside [0, durationUs].
+qint64 jumpTarget(qint64 positionUs, double seconds, qint64 durationUs);
 
-// True when the jump lands inside [0, duracionUs] without clamping (a drag past either end keeps
+// True when the jump lands inside [0, durationUs] without clamping (a drag past either end keeps
 // the last jump that fitted).
-bool saltoCabe(qint64 posicionUs, double segundos, qint64 duracionUs);
+bool jumpFits(qint64 positionUs, double seconds, qint64 durationUs);
 
 // The drag box's text: the jump signed ("+ " or "- ") and written against the duration.
-QString textoSalto(double segundos, qint64 duracionUs);
+QString jumpText(double seconds, qint64 durationUs);
 
 } // namespace playbacktext

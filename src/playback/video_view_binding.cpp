@@ -25,7 +25,7 @@ void VideoViewBinding::setPlayer(MediaPlayer *player)
         disconnect(m_player, nullptr, this, nullptr);
     m_player = player;
     if (player) {
-        connect(player, &MediaPlayer::reproduciendoChanged, this, &VideoViewBinding::updateWakeLock);
+        connect(player, &MediaPlayer::playingChanged, this, &VideoViewBinding::updateWakeLock);
         connect(player, &MediaPlayer::disposedChanged, this, &VideoViewBinding::updateWakeLock);
     }
     emit playerChanged();
@@ -43,7 +43,7 @@ void VideoViewBinding::setPrimary(bool value)
 
 void VideoViewBinding::updateWakeLock()
 {
-    const bool hold = m_primary && m_player && !m_player->disposed() && m_player->reproduciendo();
+    const bool hold = m_primary && m_player && !m_player->disposed() && m_player->playing();
     if (hold == m_held)
         return;
     m_held = hold;
@@ -56,7 +56,7 @@ void VideoViewBinding::updateWakeLock()
 
 void VideoViewBinding::onApplicationStateChanged(Qt::ApplicationState state)
 {
-    if (!m_primary || !m_player || m_player->disposed() || !m_player->reproduciendo())
+    if (!m_primary || !m_player || m_player->disposed() || !m_player->playing())
         return;
     if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)
         m_player->pause();

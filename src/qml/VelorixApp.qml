@@ -39,8 +39,8 @@ ApplicationWindow {
 
         Connections {
             target: Navigator
-            function onPushed(estado: ScreenState): void { pila.push(estado.vista, pila.pagina(estado)) }
-            function onReplaced(estado: ScreenState): void { pila.replace(pila.currentItem, estado.vista, pila.pagina(estado)) }
+            function onPushed(estado: ScreenState): void { pila.push(estado.view, pila.pagina(estado)) }
+            function onReplaced(estado: ScreenState): void { pila.replace(pila.currentItem, estado.view, pila.pagina(estado)) }
             function onWentBack(): void {
                 if (pila.depth > 1) pila.pop()
                 else pila.clear()
@@ -72,5 +72,5 @@ ApplicationWindow {
         }
     }
 
-    Component.onCompleted: Navigator.conectarVista()
+    Component.onCompleted: Navigator.attachView()
 }

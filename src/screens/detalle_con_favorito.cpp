@@ -10,7 +10,7 @@ DetalleConFavoritoState::DetalleConFavoritoState(QString favKey, QObject *parent
 {
 }
 
-void DetalleConFavoritoState::alMostrar()
+void DetalleConFavoritoState::onShown()
 {
     _comprobarFavorito();
 }
@@ -25,7 +25,7 @@ QCoro::Task<> DetalleConFavoritoState::_comprobarFavorito()
     QPointer<DetalleConFavoritoState> self(this);
     auto pendiente = favoritos::comprobar(m_favKey);
     const std::optional<bool> enLista = co_await pendiente;
-    if (!sigueMostrada(self))
+    if (!stillShown(self))
         co_return;
     if (enLista) // an unreadable store leaves the star outlined
         self->setEsFavorito(*enLista);
@@ -38,7 +38,7 @@ QCoro::Task<> DetalleConFavoritoState::_conmutarFavorito()
     // Queued behind the check and any earlier toggle, so it reads the list as they left it.
     auto pendiente = favoritos::conmutar(m_favKey);
     const bool hecho = co_await pendiente;
-    if (!sigueMostrada(self))
+    if (!stillShown(self))
         co_return;
     // Flipped, not read back: each completed toggle changes the star once, so quick taps end with
     // the star and the list in agreement. A toggle that changed nothing leaves it as it was.

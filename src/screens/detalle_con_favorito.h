@@ -32,7 +32,7 @@ signals:
     void favoritoResuelto();
 
 protected:
-    void alMostrar() override;
+    void onShown() override;
 
 private:
     void setEsFavorito(bool value);

@@ -9,9 +9,9 @@ LivePlayerScreenState::LivePlayerScreenState(LivePlayerScreen screen, QObject *p
 {
 }
 
-QUrl LivePlayerScreenState::vista() const
+QUrl LivePlayerScreenState::view() const
 {
-    return vistaQml("screens/LivePlayerScreen.qml");
+    return viewUrl("screens/LivePlayerScreen.qml");
 }
 
 QString LivePlayerScreenState::textoPie() const
@@ -19,7 +19,7 @@ QString LivePlayerScreenState::textoPie() const
     return QStringLiteral("TRANSMISIÓN EN DIRECTO: ") + nombreCanal().toUpper();
 }
 
-void LivePlayerScreenState::alMostrar()
+void LivePlayerScreenState::onShown()
 {
     runSupervised(_iniciarLiveStream());
 }

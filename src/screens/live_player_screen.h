@@ -24,7 +24,7 @@ class LivePlayerScreenState : public PlayerScreenBase {
 public:
     explicit LivePlayerScreenState(LivePlayerScreen screen, QObject *parent = nullptr);
 
-    QUrl vista() const override;
+    QUrl view() const override;
     QString urlCanal() const { return m_screen.urlCanal; }
     QString nombreCanal() const { return textopantalla::recortado(m_screen.nombreCanal); }
     // The footer band's text: "TRANSMISIÓN EN DIRECTO: " and the name upper-cased.
@@ -35,7 +35,7 @@ public:
     QCoro::Task<> _iniciarLiveStream();
 
 protected:
-    void alMostrar() override;
+    void onShown() override;
 
 private:
     const LivePlayerScreen m_screen;

@@ -17,12 +17,12 @@ LiveTvScreenState::LiveTvScreenState(LiveTvScreen screen, QObject *parent)
 {
 }
 
-QUrl LiveTvScreenState::vista() const
+QUrl LiveTvScreenState::view() const
 {
-    return vistaQml("screens/LiveTvScreen.qml");
+    return viewUrl("screens/LiveTvScreen.qml");
 }
 
-void LiveTvScreenState::alMostrar()
+void LiveTvScreenState::onShown()
 {
     if (m_cargaIniciada)
         return;
@@ -51,7 +51,7 @@ QCoro::Task<> LiveTvScreenState::_cargarCanales()
     QPointer<LiveTvScreenState> self(this);
     const QUrl url(settings::catalogServerUrl() + QStringLiteral("/canalesenvivo.json"));
     HttpResponse respuesta = co_await http::get(url);
-    if (!sigueMostrada(self))
+    if (!stillShown(self))
         co_return;
     if (!respuesta.statusArrived)
         co_return self->aplicarError(kSinConexion);
@@ -59,7 +59,7 @@ QCoro::Task<> LiveTvScreenState::_cargarCanales()
         co_return self->aplicarError(QStringLiteral("Error de servidor (%1)").arg(respuesta.status));
     // Not JSON, or JSON that is not an array, reads as a failed fetch.
     std::optional<std::vector<JsonValue>> canales = co_await decode::array(std::move(respuesta));
-    if (!sigueMostrada(self))
+    if (!stillShown(self))
         co_return;
     if (!canales)
         co_return self->aplicarError(kSinConexion);
@@ -113,6 +113,6 @@ void LiveTvScreenState::limpiarBusqueda()
 
 void LiveTvScreenState::abrirCanal(const QString &urlCanal, const QString &nombreCanal)
 {
-    if (Navigator *navigator = navegador())
-        navigator->push(std::make_unique<LivePlayerScreenState>(LivePlayerScreen{urlCanal, nombreCanal}));
+    if (Navigator *stack = navigator())
+        stack->push(std::make_unique<LivePlayerScreenState>(LivePlayerScreen{urlCanal, nombreCanal}));
 }

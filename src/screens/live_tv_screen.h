@@ -25,7 +25,7 @@ class LiveTvScreenState : public ScreenState {
 public:
     explicit LiveTvScreenState(LiveTvScreen screen, QObject *parent = nullptr);
 
-    QUrl vista() const override;
+    QUrl view() const override;
     const CorreccionUrl &corregirUrl() const { return m_screen.corregirUrl; }
 
     bool cargando() const { return m_cargando; }
@@ -55,7 +55,7 @@ signals:
     void busquedaCanalesChanged();
 
 protected:
-    void alMostrar() override;
+    void onShown() override;
 
 private:
     void aplicarCanales(std::vector<JsonValue> canales);

@@ -13,9 +13,9 @@ LoginScreenState::LoginScreenState(LoginScreen, QObject *parent) : ScreenState(p
 {
 }
 
-QUrl LoginScreenState::vista() const
+QUrl LoginScreenState::view() const
 {
-    return vistaQml("screens/LoginScreen.qml");
+    return viewUrl("screens/LoginScreen.qml");
 }
 
 QString LoginScreenState::logoUrl() const
@@ -75,7 +75,7 @@ QCoro::Task<> LoginScreenState::_iniciarSesion()
     // (named: GCC 12, see README)
     const HttpResponse response = co_await http::post(url, headers, body, http::kShortReplyCap);
 
-    if (!sigueMostrada(self))
+    if (!stillShown(self))
         co_return;
     RespuestaLogin resultado{false, {}, kErrorConexionLogin};
     if (response.statusArrived && response.status != 200) {
@@ -83,12 +83,12 @@ QCoro::Task<> LoginScreenState::_iniciarSesion()
     } else if (response.statusArrived) {
         // Decoded off the UI thread when big, like the catalog lists: a hostile reply cannot freeze it.
         const std::optional<JsonValue> reply = co_await decode::document(response);
-        if (!sigueMostrada(self))
+        if (!stillShown(self))
             co_return;
         resultado = juzgarRespuestaLogin(reply);
     }
     if (resultado.exito)
-        navegador()->replace(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{resultado.nombreUsuario}));
+        navigator()->replace(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{resultado.nombreUsuario}));
     else
         setMensajeError(resultado.mensajeError);
     if (self)

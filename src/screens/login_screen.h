@@ -23,7 +23,7 @@ class LoginScreenState : public ScreenState {
 public:
     explicit LoginScreenState(LoginScreen screen = {}, QObject *parent = nullptr);
 
-    QUrl vista() const override;
+    QUrl view() const override;
 
     QString controladorUsuario() const { return m_usuario; }
     void setControladorUsuario(const QString &text);

@@ -11,6 +11,8 @@
 #include "screens/series_detail_screen.h"
 #include "settings/deployment_settings.h"
 
+#include <functional>
+
 MainCatalogScreenState::MainCatalogScreenState(MainCatalogScreen screen, QObject *parent)
     : ScreenState(parent),
       m_screen(std::move(screen)),
@@ -24,9 +26,9 @@ MainCatalogScreenState::MainCatalogScreenState(MainCatalogScreen screen, QObject
 
 MainCatalogScreenState::~MainCatalogScreenState() = default;
 
-QUrl MainCatalogScreenState::vista() const
+QUrl MainCatalogScreenState::view() const
 {
-    return vistaQml("screens/MainCatalogScreen.qml");
+    return viewUrl("screens/MainCatalogScreen.qml");
 }
 
 QString MainCatalogScreenState::logoUrl() const
@@ -34,7 +36,7 @@ QString MainCatalogScreenState::logoUrl() const
     return settings::logoImageUrl();
 }
 
-void MainCatalogScreenState::alMostrar()
+void MainCatalogScreenState::onShown()
 {
     if (m_cargaIniciada)
         return;
@@ -55,7 +57,7 @@ void MainCatalogScreenState::setTexto(QString &field, const QString &value, void
     if (field == value)
         return;
     field = value;
-    emit(this->*changed)();
+    emit std::invoke(changed, this);
 }
 
 bool MainCatalogScreenState::aplicarConfiguracion(const JsonValue &documento)
@@ -83,7 +85,7 @@ QCoro::Task<> MainCatalogScreenState::cargarTodoElSistema()
     const QString servidor = settings::catalogServerUrl();
     // Ends the sequence: the screen, if still shown, leaves the spinner with whatever it holds.
     auto detener = [self] {
-        if (sigueMostrada(self))
+        if (stillShown(self))
             self->setCargando(false);
     };
 
@@ -99,7 +101,7 @@ QCoro::Task<> MainCatalogScreenState::cargarTodoElSistema()
         const std::optional<JsonValue> documento = co_await decode::document(config);
         if (!documento)
             co_return detener();
-        if (sigueMostrada(self) && !self->aplicarConfiguracion(*documento))
+        if (stillShown(self) && !self->aplicarConfiguracion(*documento))
             co_return detener();
     }
 
@@ -110,7 +112,7 @@ QCoro::Task<> MainCatalogScreenState::cargarTodoElSistema()
     HttpResponse peliculas = co_await http::get(urlPeliculas);
     if (!peliculas.statusArrived)
         co_return detener();
-    if (!sigueMostrada(self))
+    if (!stillShown(self))
         co_return;
 
     // Decoded off the UI thread and applied in one change. A list that fails to decode ends the
@@ -120,7 +122,7 @@ QCoro::Task<> MainCatalogScreenState::cargarTodoElSistema()
     bool completo = true;
     if (series.status == 200) {
         std::optional<std::vector<JsonValue>> lista = co_await decode::array(std::move(series));
-        if (!sigueMostrada(self))
+        if (!stillShown(self))
             co_return;
         if (lista)
             listaSeries = std::move(*lista);
@@ -134,7 +136,7 @@ QCoro::Task<> MainCatalogScreenState::cargarTodoElSistema()
         else
             completo = false;
     }
-    if (!sigueMostrada(self))
+    if (!stillShown(self))
         co_return;
     if (!listaSeries.empty())
         self->m_series->reemplazar(std::move(listaSeries));
@@ -168,7 +170,7 @@ void MainCatalogScreenState::renovarVistaEmbebida()
 {
     // Leaving a browser discards its state; choosing one creates it anew, so it loads again.
     if (m_vistaEmbebida) {
-        m_vistaEmbebida->desincrustar();
+        m_vistaEmbebida->unembed();
         m_vistaEmbebida->deleteLater(); // its view may still be bound to it until the rebuild
         m_vistaEmbebida = nullptr;
     }
@@ -179,7 +181,7 @@ void MainCatalogScreenState::renovarVistaEmbebida()
         nueva = new LiveTvScreenState(LiveTvScreen{corregirUrl()}, this);
     m_vistaEmbebida = nueva;
     if (nueva)
-        nueva->incrustarEn(this);
+        nueva->embedIn(this);
     emit vistaEmbebidaChanged();
 }
 
@@ -189,35 +191,34 @@ void MainCatalogScreenState::verAhora()
         seleccionarVista(CanalesEnVivo);
         return;
     }
-    if (Navigator *navigator = navegador())
-        navigator->push(
+    if (Navigator *stack = navigator())
+        stack->push(
             std::make_unique<MoviePlayerScreenState>(MoviePlayerScreen{corregirRutaUrl(m_urlBanner), m_tituloBanner}));
 }
 
 void MainCatalogScreenState::abrirPelicula(int fila)
 {
-    Navigator *navigator = navegador();
-    if (!navigator || fila < 0 || fila >= m_peliculas->count())
+    Navigator *stack = navigator();
+    if (!stack || fila < 0 || fila >= m_peliculas->count())
         return;
-    navigator->push(
+    stack->push(
         std::make_unique<MovieDetailScreenState>(MovieDetailScreen{m_peliculas->registro(fila), corregirUrl()}));
 }
 
 void MainCatalogScreenState::abrirSerie(int fila)
 {
-    Navigator *navigator = navegador();
-    if (!navigator || fila < 0 || fila >= m_series->count())
+    Navigator *stack = navigator();
+    if (!stack || fila < 0 || fila >= m_series->count())
         return;
-    navigator->push(
-        std::make_unique<SeriesDetailScreenState>(SeriesDetailScreen{m_series->registro(fila), corregirUrl()}));
+    stack->push(std::make_unique<SeriesDetailScreenState>(SeriesDetailScreen{m_series->registro(fila), corregirUrl()}));
 }
 
 void MainCatalogScreenState::cerrarSesion()
 {
-    Navigator *navigator = navegador();
-    if (!navigator || navigator->actual() != this)
+    Navigator *stack = navigator();
+    if (!stack || stack->current() != this)
         return;
     // Going back empties the stack (sign-in replaced itself); a fresh sign-in keeps the window useful.
-    navigator->goBack();
-    navigator->pushStartScreen();
+    stack->goBack();
+    stack->pushStartScreen();
 }

@@ -40,7 +40,7 @@ public:
     explicit MainCatalogScreenState(MainCatalogScreen screen, QObject *parent = nullptr);
     ~MainCatalogScreenState() override;
 
-    QUrl vista() const override;
+    QUrl view() const override;
 
     QString nombreUsuario() const { return textopantalla::recortado(m_screen.nombreUsuario); }
     int vistaSeleccionada() const { return m_vistaSeleccionada; }
@@ -84,7 +84,7 @@ signals:
     void vistaEmbebidaChanged();
 
 protected:
-    void alMostrar() override;
+    void onShown() override;
 
 private:
     struct Origenes {

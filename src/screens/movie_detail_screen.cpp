@@ -9,9 +9,9 @@ MovieDetailScreenState::MovieDetailScreenState(MovieDetailScreen screen, QObject
 {
 }
 
-QUrl MovieDetailScreenState::vista() const
+QUrl MovieDetailScreenState::view() const
 {
-    return vistaQml("screens/MovieDetailScreen.qml");
+    return viewUrl("screens/MovieDetailScreen.qml");
 }
 
 QString MovieDetailScreenState::titulo() const
@@ -53,14 +53,14 @@ QString MovieDetailScreenState::urlReproduccion() const
 
 void MovieDetailScreenState::reproducir()
 {
-    Navigator *navigator = navegador();
-    if (!navigator || navigator->actual() != this)
+    Navigator *stack = navigator();
+    if (!stack || stack->current() != this)
         return;
-    navigator->push(std::make_unique<MoviePlayerScreenState>(MoviePlayerScreen{urlReproduccion(), titulo()}));
+    stack->push(std::make_unique<MoviePlayerScreenState>(MoviePlayerScreen{urlReproduccion(), titulo()}));
 }
 
 void MovieDetailScreenState::volver()
 {
-    if (Navigator *navigator = navegador(); navigator && navigator->actual() == this)
-        navigator->goBack();
+    if (Navigator *stack = navigator(); stack && stack->current() == this)
+        stack->goBack();
 }

@@ -26,7 +26,7 @@ class MovieDetailScreenState : public DetalleConFavoritoState {
 public:
     explicit MovieDetailScreenState(MovieDetailScreen screen, QObject *parent = nullptr);
 
-    QUrl vista() const override;
+    QUrl view() const override;
     const JsonValue &pelicula() const { return m_screen.pelicula; }
     const CorreccionUrl &corregirUrl() const { return m_screen.corregirUrl; }
 

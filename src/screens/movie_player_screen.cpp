@@ -31,12 +31,12 @@ MoviePlayerScreenState::MoviePlayerScreenState(MoviePlayerScreen screen, QObject
     controller();
 }
 
-QUrl MoviePlayerScreenState::vista() const
+QUrl MoviePlayerScreenState::view() const
 {
-    return vistaQml("screens/MoviePlayerScreen.qml");
+    return viewUrl("screens/MoviePlayerScreen.qml");
 }
 
-void MoviePlayerScreenState::alMostrar()
+void MoviePlayerScreenState::onShown()
 {
     _iniciarReproduccion();
 }

@@ -30,7 +30,7 @@ public:
     // The screen starts with its state: the player, then its video output.
     explicit MoviePlayerScreenState(MoviePlayerScreen screen, QObject *parent = nullptr);
 
-    QUrl vista() const override;
+    QUrl view() const override;
     QString urlVideo() const { return m_screen.urlVideo; }
     QString tituloVideo() const { return textopantalla::recortado(m_screen.tituloVideo); }
 
@@ -38,7 +38,7 @@ public:
     QCoro::Task<> _iniciarReproduccion();
 
 protected:
-    void alMostrar() override;
+    void onShown() override;
 
 private:
     const MoviePlayerScreen m_screen;

@@ -23,9 +23,9 @@ void Navigator::place(ScreenState *screen)
 void Navigator::discard(ScreenState *screen)
 {
     screen->m_navigator = nullptr;
-    screen->alDescartar();
+    screen->onDiscarded();
     if (m_viewAttached)
-        return; // the view calls liberar() once the page is gone
+        return; // the view calls release() once the page is gone
     screen->deleteLater();
 }
 
@@ -34,8 +34,8 @@ void Navigator::push(std::unique_ptr<ScreenState> screen)
     ScreenState *state = screen.release();
     place(state);
     emit pushed(state);
-    emit pilaCambiada();
-    state->alMostrar();
+    emit stackChanged();
+    state->onShown();
 }
 
 void Navigator::pushStartScreen()
@@ -52,8 +52,8 @@ void Navigator::replace(std::unique_ptr<ScreenState> screen)
     emit replaced(state);
     if (previous)
         discard(previous);
-    emit pilaCambiada();
-    state->alMostrar();
+    emit stackChanged();
+    state->onShown();
 }
 
 void Navigator::goBack()
@@ -63,16 +63,16 @@ void Navigator::goBack()
     ScreenState *top = m_stack.takeLast();
     emit wentBack();
     discard(top);
-    emit pilaCambiada();
+    emit stackChanged();
 }
 
-void Navigator::liberar(ScreenState *screen)
+void Navigator::release(ScreenState *screen)
 {
     if (screen && !m_stack.contains(screen) && screen->parent() == this)
         screen->deleteLater();
 }
 
-void Navigator::usarEn(QQmlEngine &engine, Navigator &navigator)
+void Navigator::exposeTo(QQmlEngine &engine, Navigator &navigator)
 {
     engine.setProperty("velorixNavigator", QVariant::fromValue<QObject *>(&navigator));
 }

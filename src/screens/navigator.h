@@ -17,15 +17,15 @@ class QQmlEngine;
 // through the signals below, so tests can walk the app without rendering anything.
 class Navigator : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int profundidad READ profundidad NOTIFY pilaCambiada)
-    Q_PROPERTY(ScreenState *actual READ actual NOTIFY pilaCambiada)
+    Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
+    Q_PROPERTY(ScreenState *current READ current NOTIFY stackChanged)
 public:
     explicit Navigator(QObject *parent = nullptr);
     ~Navigator() override;
 
     // The views reach the stack their engine mirrors as the singleton `Navigator`; the engine is
     // told which one before the window loads.
-    static void usarEn(QQmlEngine &engine, Navigator &navigator);
+    static void exposeTo(QQmlEngine &engine, Navigator &navigator);
 
     // The screen the app starts on and shows again when a session ends. The app gives it, so the
     // screens that end a session need not know the one that begins it.
@@ -36,20 +36,20 @@ public:
     void replace(std::unique_ptr<ScreenState> screen);
     Q_INVOKABLE void goBack();
 
-    int profundidad() const { return int(m_stack.size()); }
-    ScreenState *actual() const { return m_stack.isEmpty() ? nullptr : m_stack.last(); }
-    const QList<ScreenState *> &pila() const { return m_stack; }
+    int depth() const { return int(m_stack.size()); }
+    ScreenState *current() const { return m_stack.isEmpty() ? nullptr : m_stack.last(); }
+    const QList<ScreenState *> &stack() const { return m_stack; }
 
     // A view mirrors the stack: discarded states are then deleted when the view releases them
     // (after their page transition); without a view they are deleted at once.
-    Q_INVOKABLE void conectarVista() { m_viewAttached = true; }
-    Q_INVOKABLE void liberar(ScreenState *screen);
+    Q_INVOKABLE void attachView() { m_viewAttached = true; }
+    Q_INVOKABLE void release(ScreenState *screen);
 
 signals:
     void pushed(ScreenState *screen);
     void replaced(ScreenState *screen);
     void wentBack();
-    void pilaCambiada();
+    void stackChanged();
 
 private:
     void place(ScreenState *screen);

@@ -16,12 +16,12 @@ PeruProgrammingScreenState::PeruProgrammingScreenState(PeruProgrammingScreen, QO
 {
 }
 
-QUrl PeruProgrammingScreenState::vista() const
+QUrl PeruProgrammingScreenState::view() const
 {
-    return vistaQml("screens/PeruProgrammingScreen.qml");
+    return viewUrl("screens/PeruProgrammingScreen.qml");
 }
 
-void PeruProgrammingScreenState::alMostrar()
+void PeruProgrammingScreenState::onShown()
 {
     // The browser is made anew for every visit, so this is once per visit.
     if (m_cargaIniciada)
@@ -47,7 +47,7 @@ QCoro::Task<> PeruProgrammingScreenState::_cargarNovelasData()
     std::optional<JsonValue> documento;
     if (respuesta.statusArrived && respuesta.status == 200)
         documento = co_await decode::document(respuesta);
-    if (!sigueMostrada(self))
+    if (!stillShown(self))
         co_return;
     if (documento && documento->isObject())
         self->m_categorias = documento->members();
@@ -129,10 +129,10 @@ QString PeruProgrammingScreenState::posterPrograma(const QString &clave) const
 
 void PeruProgrammingScreenState::abrirPrograma(const QString &clave)
 {
-    Navigator *navigator = navegador();
-    if (!navigator || m_nivel != 1)
+    Navigator *stack = navigator();
+    if (!stack || m_nivel != 1)
         return;
     const JsonValue elegido = programa(clave);
-    navigator->push(std::make_unique<PlayerScreenState>(
+    stack->push(std::make_unique<PlayerScreenState>(
         PlayerScreen{elegido["titulo"].toString(), elegido["capitulos"], m_categoriaSeleccionada}));
 }

@@ -41,7 +41,7 @@ public:
 
     explicit PeruProgrammingScreenState(PeruProgrammingScreen screen = {}, QObject *parent = nullptr);
 
-    QUrl vista() const override;
+    QUrl view() const override;
 
     bool cargando() const { return m_cargando; }
     // Category names in document order.
@@ -81,7 +81,7 @@ signals:
     void busquedaProgramasChanged();
 
 protected:
-    void alMostrar() override;
+    void onShown() override;
 
 private:
     JsonValue categoria(const QString &nombre) const;

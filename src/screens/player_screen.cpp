@@ -34,9 +34,9 @@ PlayerScreenState::PlayerScreenState(PlayerScreen screen, QObject *parent, QDate
 
 PlayerScreenState::~PlayerScreenState() = default;
 
-QUrl PlayerScreenState::vista() const
+QUrl PlayerScreenState::view() const
 {
-    return vistaQml("screens/PlayerScreen.qml");
+    return viewUrl("screens/PlayerScreen.qml");
 }
 
 void PlayerScreenState::_normalizarCapitulos()
@@ -109,9 +109,9 @@ void PlayerScreenState::_reproducirVideo(const QString &identificador, const QSt
     abrirYReproducir(reproductor, url);
 }
 
-void PlayerScreenState::alDescartar()
+void PlayerScreenState::onDiscarded()
 {
     // The search text goes first, then the player (which releases the video output with it).
     m_busquedaCapitulos.clear();
-    PlayerScreenBase::alDescartar();
+    PlayerScreenBase::onDiscarded();
 }

@@ -43,7 +43,7 @@ public:
                                QDateTime ahora = QDateTime::currentDateTime());
     ~PlayerScreenState() override;
 
-    QUrl vista() const override;
+    QUrl view() const override;
 
     QString tituloPrograma() const { return textopantalla::recortado(m_screen.tituloPrograma); }
     QString categoria() const { return textopantalla::recortado(m_screen.categoria); }
@@ -93,7 +93,7 @@ signals:
     void diasReproducidosChanged();
 
 protected:
-    void alDescartar() override;
+    void onDiscarded() override;
 
 private:
     void setMes(const capitulos::Mes &mes);

@@ -7,7 +7,7 @@ Q_LOGGING_CATEGORY(lcRejectedUrl, "velorix.player.url")
 PlayerScreenBase::~PlayerScreenBase()
 {
     // A state deleted without leaving a stack still releases its player.
-    PlayerScreenBase::alDescartar();
+    PlayerScreenBase::onDiscarded();
 }
 
 MediaPlayer *PlayerScreenBase::player()
@@ -24,7 +24,7 @@ VideoController *PlayerScreenBase::controller()
     return m_controller;
 }
 
-void PlayerScreenBase::alDescartar()
+void PlayerScreenBase::onDiscarded()
 {
     if (m_disposed)
         return;

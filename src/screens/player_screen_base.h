@@ -25,7 +25,7 @@ public:
     VideoController *controller();
 
 protected:
-    void alDescartar() override;
+    void onDiscarded() override;
     // True, after one log line, for a stream URL the player must not open: anything but http or
     // https. An empty URL is left to each screen (it is not refused here and not logged).
     static bool urlRechazada(const QString &url);

@@ -1,33 +1,33 @@
 #include "screens/screen_state.h"
 
-bool ScreenState::mostrada() const
+bool ScreenState::isShown() const
 {
-    return m_navigator != nullptr || (m_anfitrion && m_anfitrion->mostrada());
+    return m_navigator != nullptr || (m_host && m_host->isShown());
 }
 
-Navigator *ScreenState::navegador() const
+Navigator *ScreenState::navigator() const
 {
-    if (m_anfitrion)
-        return m_anfitrion->navegador();
+    if (m_host)
+        return m_host->navigator();
     return m_navigator;
 }
 
-void ScreenState::incrustarEn(ScreenState *anfitrion)
+void ScreenState::embedIn(ScreenState *host)
 {
-    m_anfitrion = anfitrion;
-    alMostrar();
+    m_host = host;
+    onShown();
 }
 
-void ScreenState::desincrustar()
+void ScreenState::unembed()
 {
-    if (!m_anfitrion)
+    if (!m_host)
         return;
-    m_anfitrion = nullptr;
-    alDescartar();
+    m_host = nullptr;
+    onDiscarded();
 }
 
-QUrl vistaQml(const char *archivo)
+QUrl viewUrl(const char *file)
 {
     // The views' module prefix comes from the build, which places the module.
-    return QUrl(QStringLiteral(VELORIX_VIEWS_URL) + QLatin1String(archivo));
+    return QUrl(QStringLiteral(VELORIX_VIEWS_URL) + QLatin1String(file));
 }

@@ -12,9 +12,9 @@ SeriesDetailScreenState::SeriesDetailScreenState(SeriesDetailScreen screen, QObj
     _inicializarTemporadas();
 }
 
-QUrl SeriesDetailScreenState::vista() const
+QUrl SeriesDetailScreenState::view() const
 {
-    return vistaQml("screens/SeriesDetailScreen.qml");
+    return viewUrl("screens/SeriesDetailScreen.qml");
 }
 
 QString SeriesDetailScreenState::titulo() const
@@ -86,15 +86,14 @@ QString SeriesDetailScreenState::tituloEpisodio(int fila) const
 
 void SeriesDetailScreenState::reproducirEpisodio(int fila)
 {
-    Navigator *navigator = navegador();
-    if (!navigator || navigator->actual() != this || fila < 0 || fila >= numeroEpisodios())
+    Navigator *stack = navigator();
+    if (!stack || stack->current() != this || fila < 0 || fila >= numeroEpisodios())
         return;
-    navigator->push(
-        std::make_unique<MoviePlayerScreenState>(MoviePlayerScreen{urlEpisodio(fila), tituloEpisodio(fila)}));
+    stack->push(std::make_unique<MoviePlayerScreenState>(MoviePlayerScreen{urlEpisodio(fila), tituloEpisodio(fila)}));
 }
 
 void SeriesDetailScreenState::volver()
 {
-    if (Navigator *navigator = navegador(); navigator && navigator->actual() == this)
-        navigator->goBack();
+    if (Navigator *stack = navigator(); stack && stack->current() == this)
+        stack->goBack();
 }

@@ -34,7 +34,7 @@ class SeriesDetailScreenState : public DetalleConFavoritoState {
 public:
     explicit SeriesDetailScreenState(SeriesDetailScreen screen, QObject *parent = nullptr);
 
-    QUrl vista() const override;
+    QUrl view() const override;
     const JsonValue &serie() const { return m_screen.serie; }
     const CorreccionUrl &corregirUrl() const { return m_screen.corregirUrl; }
 

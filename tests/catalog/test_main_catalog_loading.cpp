@@ -218,7 +218,7 @@ private slots:
         servidor->release();
         QTRY_COMPARE(servidor->requestedPaths(), kTodas);
         QTest::qWait(100); // the last answer arrives with no screen to apply it to
-        QCOMPARE(navigator.profundidad(), 0);
+        QCOMPARE(navigator.depth(), 0);
     }
 
     void correccionDeUrl_data()

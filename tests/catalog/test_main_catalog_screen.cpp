@@ -175,7 +175,7 @@ private slots:
         QTRY_COMPARE(state->vistaSeleccionada(), 1);
         QVERIFY(asentada());
         presionar(buscarTile(item("grillaPosters"), QStringLiteral("Nazca")));
-        QTRY_VERIFY(qobject_cast<MovieDetailScreenState *>(navigator->actual()));
+        QTRY_VERIFY(qobject_cast<MovieDetailScreenState *>(navigator->current()));
     }
 
     // The banner's button and the poster tiles show a hand cursor and a highlight under the pointer.
@@ -217,8 +217,8 @@ private slots:
                            " 'banner': {'titulo': 'Final', 'url': 'https://cdn.velorix.example/live/final.m3u8'}}"),
                       "[]", "[]"));
         pulsar(item("botonVerAhora"));
-        QTRY_COMPARE(navigator->profundidad(), 2);
-        auto *player = qobject_cast<MoviePlayerScreenState *>(navigator->actual());
+        QTRY_COMPARE(navigator->depth(), 2);
+        auto *player = qobject_cast<MoviePlayerScreenState *>(navigator->current());
         QVERIFY(player);
         QCOMPARE(player->urlVideo(), QStringLiteral("https://edge2.velorix.example/live/final.m3u8"));
         QCOMPARE(player->tituloVideo(), QStringLiteral("Final"));
@@ -230,7 +230,7 @@ private slots:
         QVERIFY(abrir(json("{'banner': {'titulo': 'Final'}}"), "[]", "[]"));
         pulsar(item("botonVerAhora"));
         QTRY_COMPARE(state->vistaSeleccionada(), 4);
-        QCOMPARE(navigator->profundidad(), 1);
+        QCOMPARE(navigator->depth(), 1);
         QVERIFY(qobject_cast<LiveTvScreenState *>(state->vistaEmbebida()));
         QTRY_VERIFY(item("pantallaCanalesEnVivo"));
         QVERIFY(item("seccion4")->property("seleccionada").toBool());
@@ -245,8 +245,8 @@ private slots:
         QTRY_VERIFY(item("pantallaProgramacionPeru"));
         QPointer<ScreenState> primero = state->vistaEmbebida();
         QVERIFY(qobject_cast<PeruProgrammingScreenState *>(primero));
-        QVERIFY(primero->mostrada());
-        QCOMPARE(primero->navegador(), navigator);
+        QVERIFY(primero->isShown());
+        QCOMPARE(primero->navigator(), navigator);
         pulsar(item("seccion3")); // already shown: untouched
         QCOMPARE(state->vistaEmbebida(), primero.data());
 
@@ -258,7 +258,7 @@ private slots:
         pulsar(item("seccion3"));
         QTRY_VERIFY(item("pantallaProgramacionPeru"));
         QVERIFY(state->vistaEmbebida() && state->vistaEmbebida() != primero.data());
-        QCOMPARE(navigator->profundidad(), 1);
+        QCOMPARE(navigator->depth(), 1);
     }
 
     // A grid of 500 records builds only the tiles in view, and builds later ones as they scroll in.
@@ -325,7 +325,7 @@ private slots:
         }
         QTest::mouseRelease(window, Qt::LeftButton, {}, p, 16);
         QTRY_VERIFY(grilla->property("contentY").toDouble() > 100);
-        QCOMPARE(navigator->profundidad(), 1); // a drag is not a tap on a tile
+        QCOMPARE(navigator->depth(), 1); // a drag is not a tap on a tile
     }
 
     void pulsarUnTile_data()
@@ -344,14 +344,14 @@ private slots:
         QQuickItem *tile = nullptr;
         QTRY_VERIFY((tile = buscarTile(item("grillaPosters"), nombre)));
         pulsar(tile);
-        QTRY_COMPARE(navigator->profundidad(), 2);
+        QTRY_COMPARE(navigator->depth(), 2);
         if (seccion == 1) {
-            auto *detalle = qobject_cast<MovieDetailScreenState *>(navigator->actual());
+            auto *detalle = qobject_cast<MovieDetailScreenState *>(navigator->current());
             QVERIFY(detalle && detalle->pelicula().sameAs(state->peliculas()->registro(0)));
             QCOMPARE(detalle->corregirUrl()(QStringLiteral("https://cdn.velorix.example/a")),
                      QStringLiteral("https://cdn.velorix.example/a"));
         } else {
-            auto *detalle = qobject_cast<SeriesDetailScreenState *>(navigator->actual());
+            auto *detalle = qobject_cast<SeriesDetailScreenState *>(navigator->current());
             QVERIFY(detalle && detalle->serie().sameAs(state->series()->registro(0)));
             QCOMPARE(detalle->titulo(), QStringLiteral("Los Andes"));
         }
@@ -408,8 +408,8 @@ private slots:
             window->grabWindow().save(qEnvironmentVariable("VELORIX_CAPTURAS")
                                       + QStringLiteral("/focus-ring-grid.png"));
         QTest::keyClick(window, Qt::Key_Return);
-        QTRY_COMPARE(navigator->profundidad(), 2);
-        auto *detalle = qobject_cast<MovieDetailScreenState *>(navigator->actual());
+        QTRY_COMPARE(navigator->depth(), 2);
+        auto *detalle = qobject_cast<MovieDetailScreenState *>(navigator->current());
         QVERIFY(detalle && detalle->pelicula().sameAs(state->peliculas()->registro(1)));
     }
 
@@ -417,8 +417,8 @@ private slots:
     {
         QVERIFY(abrir("{}", "[]", "[]", 680));
         pulsar(item("cerrarSesion"));
-        QTRY_VERIFY(qobject_cast<LoginScreenState *>(navigator->actual()));
-        QCOMPARE(navigator->profundidad(), 1);
+        QTRY_VERIFY(qobject_cast<LoginScreenState *>(navigator->current()));
+        QCOMPARE(navigator->depth(), 1);
         QTRY_VERIFY(state.isNull());
         QTRY_VERIFY(item("campoUsuario"));
     }

@@ -163,7 +163,7 @@ class TestFaultTables : public QObject {
 
     void vaciarPila()
     {
-        while (m_navigator.profundidad() > 0)
+        while (m_navigator.depth() > 0)
             m_navigator.goBack();
     }
 
@@ -258,7 +258,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(estado->mensajeError(), mensaje);
-        QCOMPARE(m_navigator.actual(), estado);
+        QCOMPARE(m_navigator.current(), estado);
         dibujar();
     }
 

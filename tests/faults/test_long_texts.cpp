@@ -65,7 +65,7 @@ class TestLongTexts : public QObject {
 
     void vaciarPila()
     {
-        while (m_app.navigator->profundidad() > 0)
+        while (m_app.navigator->depth() > 0)
             m_app.navigator->goBack();
     }
 
@@ -164,7 +164,7 @@ class TestLongTexts : public QObject {
             } else {
                 grabaciones->_seleccionarGenero(QStringLiteral("Novelas"));
                 grabaciones->abrirPrograma(QStringLiteral("p1"));
-                auto *capitulos = qobject_cast<PlayerScreenState *>(m_app.navigator->actual());
+                auto *capitulos = qobject_cast<PlayerScreenState *>(m_app.navigator->current());
                 if (!capitulos)
                     return {-1, -1};
                 dibujar();

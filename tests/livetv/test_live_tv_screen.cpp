@@ -28,9 +28,9 @@ const QByteArray kCanales = json("[{'nombre': 'TV Uno'}, {'nombre': 'Canal tv', 
                                  " {'logo': 'sin-nombre.png'}, 'Canal texto', null, {'nombre': 'Ñandú TV'}]");
 
 // Screens that host the browser in the tests, as the catalog does.
-class Anfitrion : public ScreenState {
+class Host : public ScreenState {
 public:
-    QUrl vista() const override { return {}; }
+    QUrl view() const override { return {}; }
 };
 
 QStringList nombresMostrados(const ListaCanales &lista)
@@ -48,7 +48,7 @@ class TestLiveTvScreen : public QObject {
 
     LoopbackServer *servidor = nullptr;
     Navigator *navigator = nullptr;
-    Anfitrion *anfitrion = nullptr;
+    Host *host = nullptr;
 
     // A browser shown in the host; its load starts at once.
     LiveTvScreenState *mostrar(CorreccionUrl corregir = {})
@@ -57,8 +57,8 @@ class TestLiveTvScreen : public QObject {
             corregir = [](QString url) {
                 return url.replace(QStringLiteral("https://cdn.velorix.example"), QStringLiteral("http://127.0.0.1:9"));
             };
-        auto *state = new LiveTvScreenState(LiveTvScreen{std::move(corregir)}, anfitrion);
-        state->incrustarEn(anfitrion);
+        auto *state = new LiveTvScreenState(LiveTvScreen{std::move(corregir)}, host);
+        state->embedIn(host);
         return state;
     }
 
@@ -78,9 +78,9 @@ private slots:
         QVERIFY(servidor->listen());
         loopbacksettings::setCatalogServer(servidor->origin());
         navigator = new Navigator;
-        auto host = std::make_unique<Anfitrion>();
-        anfitrion = host.get();
-        navigator->push(std::move(host));
+        auto made = std::make_unique<Host>();
+        host = made.get();
+        navigator->push(std::move(made));
     }
 
     void cleanup()
@@ -213,9 +213,9 @@ private slots:
         } else {
             servidor->route("/canalesenvivo.json", respuesta);
         }
-        auto *state = new LiveTvScreenState(LiveTvScreen{}, anfitrion);
-        QVERIFY(state->cargando());    // the spinner from the start
-        state->incrustarEn(anfitrion); // a refused connection may fail before this returns
+        auto *state = new LiveTvScreenState(LiveTvScreen{}, host);
+        QVERIFY(state->cargando()); // the spinner from the start
+        state->embedIn(host);       // a refused connection may fail before this returns
         QTRY_VERIFY_WITH_TIMEOUT(!state->cargando(), 10000);
         QTEST(int(state->canales().size()), "canales");
         QTEST(state->canalesFiltrados()->count(), "canales");
@@ -232,7 +232,7 @@ private slots:
         LiveTvScreenState *state = mostrar();
         QCoro::Task<> carga = state->_cargarCanales();
         QTRY_COMPARE(servidor->requests.size(), 2);
-        state->desincrustar();
+        state->unembed();
         QSignalSpy cambios(state, &LiveTvScreenState::cargandoChanged);
         servidor->release();
         QCoro::waitFor(carga);

@@ -207,8 +207,8 @@ private slots:
         QCOMPARE(buscarTile(item("grillaCanales"), QStringLiteral("Canal tv")), tileCanalTv.data());
 
         pulsar(tileCanalTv);
-        QTRY_COMPARE(navigator->profundidad(), 2);
-        auto *player = qobject_cast<LivePlayerScreenState *>(navigator->actual());
+        QTRY_COMPARE(navigator->depth(), 2);
+        auto *player = qobject_cast<LivePlayerScreenState *>(navigator->current());
         QVERIFY(player);
         QCOMPARE(player->urlCanal(), servidor->origin() + QStringLiteral("/live/2.m3u8"));
         QCOMPARE(player->nombreCanal(), QStringLiteral("Canal tv"));
@@ -218,7 +218,7 @@ private slots:
 
         LiveTvScreenState *antes = navegadorCanales();
         pulsar(item("botonAtras"));
-        QTRY_COMPARE(navigator->profundidad(), 1);
+        QTRY_COMPARE(navigator->depth(), 1);
         QTRY_VERIFY(!item("pilaPantallas")->property("busy").toBool()); // the pop transition has ended
         QTRY_VERIFY(item("grillaCanales") && item("grillaCanales")->isVisible());
         QCOMPARE(navegadorCanales(), antes);
@@ -353,8 +353,8 @@ private slots:
         QTRY_COMPARE(navegadorCanales()->busquedaCanales(), QString());
 
         presionarAccesible(buscarTile(item("grillaCanales"), QStringLiteral("Sol Noticias")));
-        QTRY_COMPARE(navigator->profundidad(), 2);
-        QCOMPARE(qobject_cast<LivePlayerScreenState *>(navigator->actual())->nombreCanal(),
+        QTRY_COMPARE(navigator->depth(), 2);
+        QCOMPARE(qobject_cast<LivePlayerScreenState *>(navigator->current())->nombreCanal(),
                  QStringLiteral("Sol Noticias"));
     }
 

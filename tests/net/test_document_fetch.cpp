@@ -169,7 +169,7 @@ private slots:
         {
             Navigator navigator;
             navigator.push(std::make_unique<LoginScreenState>());
-            auto *login = qobject_cast<LoginScreenState *>(navigator.actual());
+            auto *login = qobject_cast<LoginScreenState *>(navigator.current());
             QCoro::waitFor(login->_iniciarSesion());
             QCOMPARE(login->mensajeError(), QStringLiteral("Error de conexión con el servidor"));
         }

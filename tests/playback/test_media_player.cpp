@@ -10,7 +10,7 @@
 #include <chrono>
 #include <memory>
 
-using namespace playtest;
+using namespace playertest;
 
 namespace {
 constexpr qint64 kSegundo = 1000000;
@@ -28,13 +28,13 @@ class TestMediaPlayer : public QObject {
     static void desechar(MediaPlayer *player)
     {
         if (player && !player->disposed())
-            QCOMPARE(esperar(player->dispose()), QString());
+            QCOMPARE(awaitResult(player->dispose()), QString());
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(prepararLibmpv());
+        QVERIFY(loadLibmpv());
         QString error;
         QVERIFY2(m_demo.start(&error), qPrintable(error));
     }
@@ -42,62 +42,62 @@ private slots:
     void abrirReproducirPausarBuscar()
     {
         auto *player = new MediaPlayer;
-        QCOMPARE(esperar(player->open({url("/media/hls/index.m3u8"), {}})), QString());
-        QVERIFY(player->reproduciendo());
-        QCOMPARE(player->numeroElementos(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(player->posicionUs() > 200000, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(player->duracionUs() / kSegundo, qint64(30), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(player->enBufferUs() > player->posicionUs(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!player->cargandoBuffer(), 5000);
+        QCOMPARE(awaitResult(player->open({url("/media/hls/index.m3u8"), {}})), QString());
+        QVERIFY(player->playing());
+        QCOMPARE(player->itemCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(player->positionUs() > 200000, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->durationUs() / kSegundo, qint64(30), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->bufferedUs() > player->positionUs(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player->buffering(), 5000);
 
-        QCOMPARE(esperar(player->pause()), QString());
-        QVERIFY(!player->reproduciendo());
-        const qint64 pausada = player->posicionUs();
-        QCOMPARE(esperar(player->seek(20 * kSegundo)), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(player->posicionUs() - 20 * kSegundo) < 100000, 5000);
-        QVERIFY(!player->reproduciendo());
-        QVERIFY(player->posicionUs() != pausada);
+        QCOMPARE(awaitResult(player->pause()), QString());
+        QVERIFY(!player->playing());
+        const qint64 pausada = player->positionUs();
+        QCOMPARE(awaitResult(player->seek(20 * kSegundo)), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(player->positionUs() - 20 * kSegundo) < 100000, 5000);
+        QVERIFY(!player->playing());
+        QVERIFY(player->positionUs() != pausada);
         // The idle report that follows a pause is not buffering.
-        QTRY_VERIFY_WITH_TIMEOUT(!player->cargandoBuffer(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player->buffering(), 5000);
 
-        QCOMPARE(esperar(player->playOrPause()), QString());
-        QVERIFY(player->reproduciendo());
-        QTRY_VERIFY_WITH_TIMEOUT(player->posicionUs() > 20 * kSegundo + 300000, 5000);
-        QCOMPARE(esperar(player->playOrPause()), QString());
-        QVERIFY(!player->reproduciendo());
+        QCOMPARE(awaitResult(player->playOrPause()), QString());
+        QVERIFY(player->playing());
+        QTRY_VERIFY_WITH_TIMEOUT(player->positionUs() > 20 * kSegundo + 300000, 5000);
+        QCOMPARE(awaitResult(player->playOrPause()), QString());
+        QVERIFY(!player->playing());
         desechar(player);
     }
 
     void finDelArchivoConservaElUltimoEstado()
     {
         auto *player = new MediaPlayer;
-        QCOMPARE(esperar(player->open({url("/media/corto.mp4"), {}})), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(player->completado(), 15000);
-        QVERIFY(!player->reproduciendo());
-        QVERIFY(!player->cargandoBuffer());
+        QCOMPARE(awaitResult(player->open({url("/media/corto.mp4"), {}})), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(player->atEnd(), 15000);
+        QVERIFY(!player->playing());
+        QVERIFY(!player->buffering());
         // keep-open: the file stays loaded at its end.
-        QVERIFY2(player->posicionUs() > 2 * kSegundo, qPrintable(QString::number(player->posicionUs())));
-        QCOMPARE(player->duracionUs() / kSegundo, qint64(3));
-        QCOMPARE(player->numeroElementos(), 1);
+        QVERIFY2(player->positionUs() > 2 * kSegundo, qPrintable(QString::number(player->positionUs())));
+        QCOMPARE(player->durationUs() / kSegundo, qint64(3));
+        QCOMPARE(player->itemCount(), 1);
 
         // play restarts from the beginning.
-        QCOMPARE(esperar(player->play()), QString());
-        QVERIFY(!player->completado());
-        QVERIFY(player->reproduciendo());
-        QTRY_VERIFY_WITH_TIMEOUT(player->posicionUs() < 2 * kSegundo, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(player->completado(), 15000);
+        QCOMPARE(awaitResult(player->play()), QString());
+        QVERIFY(!player->atEnd());
+        QVERIFY(player->playing());
+        QTRY_VERIFY_WITH_TIMEOUT(player->positionUs() < 2 * kSegundo, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->atEnd(), 15000);
         desechar(player);
     }
 
     void subtitulosDelArchivo()
     {
         auto *player = new MediaPlayer;
-        QCOMPARE(esperar(player->open({url("/media/subtitulada.mp4"), {}})), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(player->subtituloPrimario(), QStringLiteral("Hola, bienvenidos"), 10000);
-        QCOMPARE(esperar(player->seek(11 * kSegundo)), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(player->subtituloPrimario(), QStringLiteral("Los subtítulos funcionan correctamente"),
+        QCOMPARE(awaitResult(player->open({url("/media/subtitulada.mp4"), {}})), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(player->primarySubtitle(), QStringLiteral("Hola, bienvenidos"), 10000);
+        QCOMPARE(awaitResult(player->seek(11 * kSegundo)), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(player->primarySubtitle(), QStringLiteral("Los subtítulos funcionan correctamente"),
                                   10000);
-        QCOMPARE(player->subtituloSecundario(), QString());
+        QCOMPARE(player->secondarySubtitle(), QString());
         desechar(player);
     }
 
@@ -117,13 +117,13 @@ private slots:
         MediaItem item{url("/media/ua/index.m3u8"), {}};
         if (conAgente)
             item.headers.insert(QStringLiteral("User-Agent"), QStringLiteral("Mozilla/5.0 (X11) Prueba"));
-        QCOMPARE(esperar(player->open(item)), QString());
+        QCOMPARE(awaitResult(player->open(item)), QString());
         if (reproduce) {
-            QTRY_VERIFY_WITH_TIMEOUT(player->posicionUs() > 200000, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(player->positionUs() > 200000, 10000);
             QCOMPARE(fallos.count(), 0);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(fallos.count() > 0, 10000);
-            QCOMPARE(player->duracionUs(), qint64(0));
+            QCOMPARE(player->durationUs(), qint64(0));
         }
         desechar(player);
     }
@@ -135,13 +135,13 @@ private slots:
         auto a = player->open({url("/media/corto.mp4"), {}});
         auto b = player->open({url("/media/subtitulada.mp4"), {}});
         auto c = player->open({url("/media/hls/index.m3u8"), {}});
-        QCOMPARE(esperar(std::move(a)), QString());
-        QCOMPARE(esperar(std::move(b)), QString());
-        QCOMPARE(esperar(std::move(c)), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(player->duracionUs() / kSegundo, qint64(30), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(player->posicionUs() > 500000, 10000);
-        QVERIFY(player->reproduciendo());
-        QCOMPARE(player->numeroElementos(), 1);
+        QCOMPARE(awaitResult(std::move(a)), QString());
+        QCOMPARE(awaitResult(std::move(b)), QString());
+        QCOMPARE(awaitResult(std::move(c)), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(player->durationUs() / kSegundo, qint64(30), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->positionUs() > 500000, 10000);
+        QVERIFY(player->playing());
+        QCOMPARE(player->itemCount(), 1);
         desechar(player);
     }
 
@@ -151,10 +151,10 @@ private slots:
         auto abrir = player->open({url("/media/hls/index.m3u8"), {}});
         auto desecho = player->dispose();
         auto despues = player->play(); // queued behind the dispose
-        QCOMPARE(esperar(std::move(abrir)), QString());
-        QCOMPARE(esperar(std::move(desecho)), QString());
+        QCOMPARE(awaitResult(std::move(abrir)), QString());
+        QCOMPARE(awaitResult(std::move(desecho)), QString());
         QVERIFY(player->disposed());
-        QVERIFY(!esperar(std::move(despues)).isEmpty());
+        QVERIFY(!awaitResult(std::move(despues)).isEmpty());
     }
 
     void llamadaTrasDesecharFalla_data()
@@ -167,20 +167,20 @@ private slots:
     {
         QFETCH(QString, operacion);
         auto *player = new MediaPlayer;
-        QCOMPARE(esperar(player->dispose()), QString());
+        QCOMPARE(awaitResult(player->dispose()), QString());
         QString error;
         if (operacion == "open")
-            error = esperar(player->open({url("/media/corto.mp4"), {}}));
+            error = awaitResult(player->open({url("/media/corto.mp4"), {}}));
         else if (operacion == "play")
-            error = esperar(player->play());
+            error = awaitResult(player->play());
         else if (operacion == "playOrPause")
-            error = esperar(player->playOrPause());
+            error = awaitResult(player->playOrPause());
         else if (operacion == "seek")
-            error = esperar(player->seek(kSegundo));
+            error = awaitResult(player->seek(kSegundo));
         else if (operacion == "pause")
-            error = esperar(player->pause());
+            error = awaitResult(player->pause());
         else
-            error = esperar(player->dispose());
+            error = awaitResult(player->dispose());
         QVERIFY2(error.contains(QStringLiteral("desechado")), qPrintable(error));
     }
 
@@ -190,15 +190,15 @@ private slots:
         QPointer<MediaPlayer> primero = new MediaPlayer;
         // Held back while the second player starts, so the check below holds on a slow machine.
         primero->setDisposalDelay(std::chrono::hours(1));
-        QCOMPARE(esperar(primero->open({url("/media/hls/index.m3u8"), {}})), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(primero->posicionUs() > 0, 10000);
+        QCOMPARE(awaitResult(primero->open({url("/media/hls/index.m3u8"), {}})), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(primero->positionUs() > 0, 10000);
         const std::weak_ptr<MpvHandle> manejador = primero->handle();
-        QCOMPARE(esperar(primero->dispose()), QString());
+        QCOMPARE(awaitResult(primero->dispose()), QString());
 
         // A second title opened right after works while the first handle still exists.
         auto *segundo = new MediaPlayer;
-        QCOMPARE(esperar(segundo->open({url("/media/hls/index.m3u8"), {}})), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(segundo->posicionUs() > 500000, 10000);
+        QCOMPARE(awaitResult(segundo->open({url("/media/hls/index.m3u8"), {}})), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(segundo->positionUs() > 500000, 10000);
         QVERIFY(!manejador.expired());
 
         // A delay changed while it runs starts again: the handle goes no sooner, and then goes.
@@ -208,14 +208,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(manejador.expired(), 5000);
         QVERIFY2(desde.elapsed() >= kDemora.count(), qPrintable(QString::number(desde.elapsed())));
         QTRY_VERIFY(primero.isNull());
-        QVERIFY(segundo->reproduciendo());
+        QVERIFY(segundo->playing());
 
         // A delay set before the dispose counts from it.
         segundo->setDisposalDelay(kDemora);
         const std::weak_ptr<MpvHandle> otro = segundo->handle();
         QElapsedTimer desdeDesecho;
         connect(segundo, &MediaPlayer::disposedChanged, this, [&desdeDesecho] { desdeDesecho.start(); });
-        QCOMPARE(esperar(segundo->dispose()), QString());
+        QCOMPARE(awaitResult(segundo->dispose()), QString());
         QTRY_VERIFY_WITH_TIMEOUT(otro.expired(), 5000);
         QVERIFY2(desdeDesecho.elapsed() >= kDemora.count(), qPrintable(QString::number(desdeDesecho.elapsed())));
     }

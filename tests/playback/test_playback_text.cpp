@@ -12,7 +12,7 @@ constexpr qint64 dia = 24 * hora;
 class TestPlaybackText : public QObject {
     Q_OBJECT
 private slots:
-    void textoTiempo_data()
+    void timeText_data()
     {
         QTest::addColumn<qint64>("valor");
         QTest::addColumn<qint64>("referencia");
@@ -30,15 +30,15 @@ private slots:
         QTest::newRow("fractions of a second are cut") << 5 * s + 999999 << minuto << "00:05";
         QTest::newRow("nothing loaded") << qint64(0) << qint64(0) << "00:00";
     }
-    void textoTiempo()
+    void timeText()
     {
         QFETCH(qint64, valor);
         QFETCH(qint64, referencia);
         QFETCH(QString, esperado);
-        QCOMPARE(playbacktext::textoTiempo(valor, referencia), esperado);
+        QCOMPARE(playbacktext::timeText(valor, referencia), esperado);
     }
 
-    void escalaSubtitulos_data()
+    void subtitleScale_data()
     {
         QTest::addColumn<double>("ancho");
         QTest::addColumn<double>("alto");
@@ -49,21 +49,21 @@ private slots:
         QTest::newRow("960x540 draws half") << 960.0 << 540.0 << 0.5;
         QTest::newRow("empty view draws nothing") << 0.0 << 0.0 << 0.0;
     }
-    void escalaSubtitulos()
+    void subtitleScale()
     {
         QFETCH(double, ancho);
         QFETCH(double, alto);
         QFETCH(double, esperada);
-        QVERIFY2(qAbs(playbacktext::escalaSubtitulos(ancho, alto) - esperada) < 1e-9,
-                 qPrintable(QString::number(playbacktext::escalaSubtitulos(ancho, alto))));
+        QVERIFY2(qAbs(playbacktext::subtitleScale(ancho, alto) - esperada) < 1e-9,
+                 qPrintable(QString::number(playbacktext::subtitleScale(ancho, alto))));
     }
 
-    void escala1280x720EsCasiDosTercios() { QCOMPARE(qRound(playbacktext::escalaSubtitulos(1280, 720) * 1000), 667); }
+    void scale1280x720IsAboutTwoThirds() { QCOMPARE(qRound(playbacktext::subtitleScale(1280, 720) * 1000), 667); }
 
-    void textoSubtitulos_data()
+    void subtitleText_data()
     {
-        QTest::addColumn<QString>("primario");
-        QTest::addColumn<QString>("secundario");
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<QString>("secondary");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("both, trimmed, one per line") << "  Hola \n"
                                                      << "\tHello "
@@ -81,18 +81,18 @@ private slots:
                                                 << ""
                                                 << "Uno\nDos";
     }
-    void textoSubtitulos()
+    void subtitleText()
     {
-        QFETCH(QString, primario);
-        QFETCH(QString, secundario);
+        QFETCH(QString, primary);
+        QFETCH(QString, secondary);
         QFETCH(QString, esperado);
-        QCOMPARE(playbacktext::textoSubtitulos(primario, secundario), esperado);
+        QCOMPARE(playbacktext::subtitleText(primary, secondary), esperado);
     }
 
-    void saltoArrastre_data()
+    void dragJumpSeconds_data()
     {
         QTest::addColumn<double>("dx");
-        QTest::addColumn<qint64>("duracion");
+        QTest::addColumn<qint64>("duration");
         QTest::addColumn<qint64>("esperado");
         QTest::newRow("100 px over 10 min") << 100.0 << 10 * minuto << qint64(60);
         QTest::newRow("backwards") << -250.0 << 10 * minuto << qint64(-150);
@@ -101,20 +101,20 @@ private slots:
         QTest::newRow("below a half rounds to zero") << 1.0 << 499 * s << qint64(0);
         QTest::newRow("no duration") << 300.0 << qint64(0) << qint64(0);
     }
-    void saltoArrastre()
+    void dragJumpSeconds()
     {
         QFETCH(double, dx);
-        QFETCH(qint64, duracion);
+        QFETCH(qint64, duration);
         QFETCH(qint64, esperado);
-        QCOMPARE(playbacktext::saltoArrastre(dx, duracion), esperado);
+        QCOMPARE(playbacktext::dragJumpSeconds(dx, duration), esperado);
     }
 
     // Double-press jumps and drags land inside the stream; a drag past an end does not fit.
-    void saltos_data()
+    void jumps_data()
     {
-        QTest::addColumn<qint64>("posicion");
-        QTest::addColumn<double>("segundos");
-        QTest::addColumn<qint64>("duracion");
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<qint64>("duration");
         QTest::addColumn<qint64>("destino");
         QTest::addColumn<bool>("cabe");
         QTest::addColumn<QString>("texto");
@@ -128,17 +128,17 @@ private slots:
             << hora << -90.0 << 2 * hora << hora - 90 * s << true << "- 00:01:30";
         QTest::newRow("nothing loaded") << qint64(0) << 10.0 << qint64(0) << qint64(0) << false << "+ 00:10";
     }
-    void saltos()
+    void jumps()
     {
-        QFETCH(qint64, posicion);
-        QFETCH(double, segundos);
-        QFETCH(qint64, duracion);
+        QFETCH(qint64, position);
+        QFETCH(double, seconds);
+        QFETCH(qint64, duration);
         QFETCH(qint64, destino);
         QFETCH(bool, cabe);
         QFETCH(QString, texto);
-        QCOMPARE(playbacktext::destinoSalto(posicion, segundos, duracion), destino);
-        QCOMPARE(playbacktext::saltoCabe(posicion, segundos, duracion), cabe);
-        QCOMPARE(playbacktext::textoSalto(segundos, duracion), texto);
+        QCOMPARE(playbacktext::jumpTarget(position, seconds, duration), destino);
+        QCOMPARE(playbacktext::jumpFits(position, seconds, duration), cabe);
+        QCOMPARE(playbacktext::jumpText(seconds, duration), texto);
     }
 };
 

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 
-using namespace playtest;
+using namespace playertest;
 
 // The two player screens' states driven through the navigator, without a view, against real
 // libmpv and the demo service.
@@ -31,7 +31,7 @@ class TestPlayerScreens : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(prepararLibmpv());
+        QVERIFY(loadLibmpv());
         QString error;
         QVERIFY2(m_demo.start(&error), qPrintable(error));
     }
@@ -72,11 +72,11 @@ private slots:
                                                        MoviePlayerScreen{QString(), QStringLiteral("Sin video")});
         QPointer<MediaPlayer> player = estado->player();
         // Operations run in call order: once this one is done, an open would have run too.
-        QCOMPARE(esperar(player->pause()), QString());
+        QCOMPARE(awaitResult(player->pause()), QString());
         // An idle player with nothing to play is not buffering: the view shows no spinner.
-        QVERIFY(!player->cargandoBuffer());
-        QCOMPARE(player->numeroElementos(), 0);
-        QCOMPARE(player->duracionUs(), qint64(0));
+        QVERIFY(!player->buffering());
+        QCOMPARE(player->itemCount(), 0);
+        QCOMPARE(player->durationUs(), qint64(0));
         QVERIFY(registro.warnings().isEmpty());
         navegador.goBack();
         QTRY_VERIFY_WITH_TIMEOUT(player->disposed(), 5000);
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(estado->controller());
         QCOMPARE(estado->controller(), estado->controller());
         // Open only: no play follows, yet the player counts as playing once the open is done.
-        QTRY_VERIFY_WITH_TIMEOUT(player->reproduciendo(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->playing(), 10000);
         navegador.goBack();
         QTRY_VERIFY_WITH_TIMEOUT(player->disposed(), 5000);
     }

@@ -16,7 +16,7 @@
 #include <QSet>
 #include <QSignalSpy>
 
-using namespace playtest;
+using namespace playertest;
 
 // The player screens in the real application window on the Xvfb display: real libmpv frames
 // drawn through the OpenGL render API.
@@ -131,26 +131,26 @@ class TestPlayerView : public QObject {
         QTRY_VERIFY2_WITH_TIMEOUT(
             hayImagen(&detalle),
             qPrintable(QStringLiteral("%1: black video area (%2)").arg(QLatin1String(momento), detalle)), 10000);
-        QTRY_VERIFY2(!player->cargandoBuffer(),
+        QTRY_VERIFY2(!player->buffering(),
                      qPrintable(QStringLiteral("%1: the spinner never stops").arg(QLatin1String(momento))));
-        QVERIFY2(player->reproduciendo() == !pausado,
+        QVERIFY2(player->playing() == !pausado,
                  qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(momento),
                                                          pausado ? QStringLiteral("playing although paused")
                                                                  : QStringLiteral("paused although playing"))));
-        const qint64 posicion = player->posicionUs();
+        const qint64 position = player->positionUs();
         const QList<QRgb> antes = muestras();
         if (pausado) {
-            QSignalSpy movida(player, &MediaPlayer::posicionChanged);
+            QSignalSpy movida(player, &MediaPlayer::positionChanged);
             QVERIFY2(!movida.wait(1000), momento);
-            QCOMPARE(player->posicionUs(), posicion);
+            QCOMPARE(player->positionUs(), position);
             QVERIFY2(diferentes(antes, muestras()) < antes.size() / 50, momento);
         } else {
             // One second of the clock and a new frame on screen. The demo's live channel loops its
             // stream and the clock starts over at each loop, so a jump back counts as moving too.
-            QTRY_VERIFY2_WITH_TIMEOUT(qAbs(player->posicionUs() - posicion) >= 1000000,
+            QTRY_VERIFY2_WITH_TIMEOUT(qAbs(player->positionUs() - position) >= 1000000,
                                       qPrintable(QStringLiteral("%1: the clock stands at %2 ms")
                                                      .arg(QLatin1String(momento))
-                                                     .arg(player->posicionUs() / 1000)),
+                                                     .arg(player->positionUs() / 1000)),
                                       10000);
             QTRY_VERIFY2(diferentes(antes, muestras()) > antes.size() / 50,
                          qPrintable(QStringLiteral("%1: the picture does not move").arg(QLatin1String(momento))));
@@ -162,10 +162,10 @@ class TestPlayerView : public QObject {
     {
         QString detalle;
         QTRY_VERIFY2_WITH_TIMEOUT(hayImagen(&detalle), qPrintable(detalle), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(player->posicionUs() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->positionUs() > 0, 10000);
         if (pausado) {
-            QCOMPARE(esperar(player->pause()), QString());
-            QTRY_VERIFY(!player->reproduciendo());
+            QCOMPARE(awaitResult(player->pause()), QString());
+            QTRY_VERIFY(!player->playing());
         }
         comprobarReproduccion(player, pausado, "before full screen");
         if (QTest::currentTestFailed())
@@ -185,7 +185,7 @@ class TestPlayerView : public QObject {
         }
         if (pausado) {
             // Still a working player: play goes on from where it stood.
-            QCOMPARE(esperar(player->play()), QString());
+            QCOMPARE(awaitResult(player->play()), QString());
             comprobarReproduccion(player, false, "played after full screen");
         }
         // A screenshot for the README when VELORIX_CAPTURAS names a folder.
@@ -203,7 +203,7 @@ class TestPlayerView : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(prepararLibmpv());
+        QVERIFY(loadLibmpv());
         QString error;
         QVERIFY2(m_demo.start(&error), qPrintable(error));
         registerQmlTypes();
@@ -231,8 +231,8 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(hayImagen(&detalle), qPrintable(detalle), 15000);
         if (qEnvironmentVariableIsSet("VELORIX_GUARDAR_CAPTURA"))
             m_ventana->grabWindow().save(qEnvironmentVariable("VELORIX_GUARDAR_CAPTURA"));
-        QTRY_COMPARE(player->anchoVideo(), 640);
-        QTRY_COMPARE(player->altoVideo(), 360);
+        QTRY_COMPARE(player->videoWidth(), 640);
+        QTRY_COMPARE(player->videoHeight(), 360);
         auto *titulo = buscar("tituloVideo");
         QVERIFY(titulo);
         QCOMPARE(titulo->property("text").toString(), QStringLiteral("Película de prueba"));
@@ -284,7 +284,7 @@ private slots:
 
         // The browser-only stream is refused with libmpv's User-Agent: nothing plays.
         QTRY_VERIFY_WITH_TIMEOUT(fallos.count() > 0, 10000);
-        QCOMPARE(player->anchoVideo(), 0);
+        QCOMPARE(player->videoWidth(), 0);
         m_navegador.goBack();
         QTRY_VERIFY(player->disposed());
     }
@@ -343,7 +343,7 @@ private slots:
             MoviePlayerScreen{url("/media/corto.mp4"), QStringLiteral("Corto")});
         MediaPlayer *player = estado->player();
         m_navegador.push(std::move(estado));
-        QTRY_VERIFY_WITH_TIMEOUT(player->completado(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->atEnd(), 15000);
         QTRY_VERIFY(!buscar("pilaPantallas")->property("busy").toBool());
         pulsarImagen();
         QTRY_VERIFY(buscar("controlesVideo")->isVisible());
@@ -355,8 +355,8 @@ private slots:
         QRectF enPulgar = pulgar->mapRectToScene(QRectF(0, 0, pulgar->width(), pulgar->height()));
         QVERIFY2(enVista.contains(enPulgar), "the thumb is cut at the end of the bar");
         // Play again: from the start, the thumb at the left end, still whole.
-        QCOMPARE(esperar(player->play()), QString());
-        QTRY_VERIFY(player->posicionUs() < 1500000 && !player->completado());
+        QCOMPARE(awaitResult(player->play()), QString());
+        QTRY_VERIFY(player->positionUs() < 1500000 && !player->atEnd());
         QTRY_VERIFY(pulgar->x() < 20);
         enPulgar = pulgar->mapRectToScene(QRectF(0, 0, pulgar->width(), pulgar->height()));
         QVERIFY2(enVista.contains(enPulgar), "the thumb is cut at the start of the bar");
@@ -393,14 +393,14 @@ private slots:
                 PlayerScreen{QStringLiteral("P"), JsonValue(), QStringLiteral("Novelas")});
         QPointer<MediaPlayer> player = estado->player();
         m_navegador.push(std::move(estado));
-        const int profundidad = m_navegador.profundidad();
+        const int depth = m_navegador.depth();
         QTRY_VERIFY(zonaToque() && zonaToque()->width() > 0);
         QTRY_VERIFY(!buscar("pilaPantallas")->property("busy").toBool());
         if (teclado)
             QTest::keyClick(m_ventana, Qt::Key_Left, Qt::AltModifier);
         else
             pulsarConBoton(zonaToque(), Qt::BackButton);
-        QTRY_COMPARE(m_navegador.profundidad(), profundidad - 1);
+        QTRY_COMPARE(m_navegador.depth(), depth - 1);
         QTRY_VERIFY(!player || player->disposed());
     }
 

@@ -16,7 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-using namespace playtest;
+using namespace playertest;
 
 namespace {
 
@@ -66,7 +66,7 @@ class TestStreamUrls : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(prepararLibmpv()); }
+    void initTestCase() { QVERIFY(loadLibmpv()); }
 
     void soloHttpLlegaAlReproductor_data()
     {
@@ -100,8 +100,8 @@ private slots:
         PlayerScreenBase *estado = abrir(navegador, enDirecto, plantilla.arg(fifo.path()));
         QPointer<MediaPlayer> player = estado->player();
         // Operations run in call order: once this one is done, an open would have run too.
-        QCOMPARE(esperar(player->pause()), QString());
-        QCOMPARE(player->numeroElementos(), 0);
+        QCOMPARE(awaitResult(player->pause()), QString());
+        QCOMPARE(player->itemCount(), 0);
         QVERIFY2(!fifo.abiertaParaLeer(), "the local file was opened");
         QCOMPARE(lineasRechazo(registro), 1);
         navegador.goBack();
@@ -148,7 +148,7 @@ private slots:
         QSignalSpy fallo(player.data(), &MediaPlayer::loadFailed);
         QTRY_VERIFY_WITH_TIMEOUT(!servidor.requests.isEmpty(), 10000);
         // The stream ends one way or another once the segment is refused; give it that long.
-        QTRY_VERIFY_WITH_TIMEOUT(!fallo.isEmpty() || player->completado() || fifo.abiertaParaLeer(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fallo.isEmpty() || player->atEnd() || fifo.abiertaParaLeer(), 10000);
         QVERIFY2(!fifo.abiertaParaLeer(), "libmpv opened the local segment");
         navegador.goBack();
         QTRY_VERIFY_WITH_TIMEOUT(player->disposed(), 5000);

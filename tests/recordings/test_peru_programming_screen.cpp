@@ -52,7 +52,7 @@ class TestPeruProgrammingScreen : public QObject {
     }
     void cerrarTodo()
     {
-        while (m_navegador.profundidad() > 0)
+        while (m_navegador.depth() > 0)
             m_navegador.goBack();
     }
 
@@ -204,15 +204,15 @@ private slots:
         estado->_filtrarProgramas(QStringLiteral("o"));
         const QStringList filtradas = estado->clavesFiltradas();
         estado->abrirPrograma(clave);
-        QCOMPARE(m_navegador.profundidad(), 2);
-        auto *reproductor = qobject_cast<PlayerScreenState *>(m_navegador.actual());
+        QCOMPARE(m_navegador.depth(), 2);
+        auto *reproductor = qobject_cast<PlayerScreenState *>(m_navegador.current());
         QVERIFY(reproductor);
         QCOMPARE(reproductor->tituloPrograma(), titulo);
         QCOMPARE(reproductor->categoria(), QStringLiteral("Novelas")); // as written, not upper-cased
         QCOMPARE(reproductor->listaCapitulos(), capitulos);
         // Back from the player: the browser exactly as it was left.
         m_navegador.goBack();
-        QCOMPARE(m_navegador.actual(), estado);
+        QCOMPARE(m_navegador.current(), estado);
         QCOMPARE(estado->nivel(), 1);
         QCOMPARE(estado->categoriaSeleccionada(), QStringLiteral("Novelas"));
         QCOMPARE(estado->busquedaProgramas(), QStringLiteral("o"));

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 
-using namespace playtest;
+using namespace playertest;
 
 namespace {
 
@@ -32,7 +32,7 @@ class TestPlayerScreen : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(prepararLibmpv());
+        QVERIFY(loadLibmpv());
         QVERIFY(m_grabaciones.listen());
         loopbacksettings::setRecordingsServer(m_grabaciones.port());
     }
@@ -156,8 +156,8 @@ private slots:
         raw->_reproducirVideo(QStringLiteral("20260705.mp4"), QStringLiteral("20260705"));
         QCOMPARE(raw->diasReproducidos(), QStringList{"20260705"});
         // Operations run in call order: once this pause is done an open would have run.
-        QCOMPARE(esperar(raw->player()->pause()), QString());
-        QCOMPARE(raw->player()->numeroElementos(), 0);
+        QCOMPARE(awaitResult(raw->player()->pause()), QString());
+        QCOMPARE(raw->player()->itemCount(), 0);
         navegador.goBack();
     }
 
@@ -181,7 +181,7 @@ private slots:
         const QByteArray ultima("/Novelas/20260706/playlist.m3u8");
         QTRY_VERIFY_WITH_TIMEOUT(!m_grabaciones.requests.isEmpty() && m_grabaciones.requests.last().path == ultima,
                                  10000);
-        QCOMPARE(esperar(raw->player()->pause()), QString());
+        QCOMPARE(awaitResult(raw->player()->pause()), QString());
         QCOMPARE(m_grabaciones.requests.last().path, ultima);
         QPointer<MediaPlayer> player = raw->player();
         navegador.goBack();

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-using namespace playtest;
+using namespace playertest;
 using quickitems::Among;
 using quickitems::onScreen;
 
@@ -101,7 +101,7 @@ class TestRecordingsView : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(prepararLibmpv());
+        QVERIFY(loadLibmpv());
         QString error;
         QVERIFY2(m_demo.start(&error), qPrintable(error));
         m_demo.exportSettings();
@@ -130,8 +130,8 @@ private slots:
         capturar("recordings-programmes.png");
 
         QVERIFY(click(QStringLiteral("programa_amor-en-lima")));
-        QTRY_VERIFY(qobject_cast<PlayerScreenState *>(m_navegador.actual()));
-        auto *reproductor = static_cast<PlayerScreenState *>(m_navegador.actual());
+        QTRY_VERIFY(qobject_cast<PlayerScreenState *>(m_navegador.current()));
+        auto *reproductor = static_cast<PlayerScreenState *>(m_navegador.current());
         QTRY_COMPARE(item(QStringLiteral("tituloMes"))->property("text").toString(), QStringLiteral("09 / 2026"));
         QCOMPARE(item(QStringLiteral("tituloPrograma"))->property("text").toString(), QStringLiteral("Amor en Lima"));
         QTRY_COMPARE(colorDia(6), QColor("#FF3F51B5")); // indigo: a chapter, not played
@@ -156,7 +156,7 @@ private slots:
                                  10000);
         QTRY_VERIFY2_WITH_TIMEOUT(hayImagen(&detalle), qPrintable(detalle), 15000);
         QCOMPARE(reproductor->diasReproducidos(), (QStringList{"20260906", "20260830"}));
-        QTRY_VERIFY(!player->cargandoBuffer());
+        QTRY_VERIFY(!player->buffering());
         capturar("chapter-player-wide.png");
 
         // 650 wide is still the wide arrangement; 649 puts the video above the panel.
@@ -196,7 +196,7 @@ private slots:
         QTRY_VERIFY(reproductor->reproducido(QStringLiteral("20260816")));
         QTRY_VERIFY_WITH_TIMEOUT(rutaReproducida(player).endsWith(QLatin1String("/Novelas/20260816/playlist.m3u8")),
                                  10000);
-        QTRY_VERIFY(!player->cargandoBuffer());
+        QTRY_VERIFY(!player->buffering());
         capturar("chapter-player-searching.png");
         // The clear button brings the calendar back.
         QVERIFY(click(QStringLiteral("botonLimpiar")));

@@ -123,7 +123,7 @@ private slots:
             QVERIFY(abrir<SeriesDetailScreenState>(SeriesDetailScreen{jsonRecord(kSerie), kCorreccion}));
         else
             QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{jsonRecord("{'titulo': 'Nazca'}"), kCorreccion}));
-        QCOMPARE(navigator->profundidad(), 2);
+        QCOMPARE(navigator->depth(), 2);
         QTRY_VERIFY(!item("pilaPantallas")->property("busy").toBool());
         window->requestActivate(); // a window shortcut needs the window active
         QVERIFY(QTest::qWaitForWindowActive(window));
@@ -131,8 +131,8 @@ private slots:
             QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
         else
             QTest::mouseClick(window, Qt::BackButton, {}, item("cuerpo")->mapToScene(QPointF(100, 100)).toPoint());
-        QTRY_COMPARE(navigator->profundidad(), 1);
-        QCOMPARE(navigator->actual()->property("titulo").toString(), QStringLiteral("Abajo"));
+        QTRY_COMPARE(navigator->depth(), 1);
+        QCOMPARE(navigator->current()->property("titulo").toString(), QStringLiteral("Abajo"));
     }
 
     void disposicion_data()
@@ -216,12 +216,12 @@ private slots:
         QCOMPARE(nombreAccesible(item("episodio1")), QStringLiteral("Tormenta"));
         QCOMPARE(item("encabezadoEpisodios")->property("text").toString(), QStringLiteral("Episodios (2)"));
         pulsar(item("episodio1"));
-        QTRY_VERIFY(qobject_cast<MoviePlayerScreenState *>(navigator->actual()));
-        auto *player = qobject_cast<MoviePlayerScreenState *>(navigator->actual());
+        QTRY_VERIFY(qobject_cast<MoviePlayerScreenState *>(navigator->current()));
+        auto *player = qobject_cast<MoviePlayerScreenState *>(navigator->current());
         QCOMPARE(player->tituloVideo(), QStringLiteral("Las Flores - T2:E3"));
         QCOMPARE(player->urlVideo(), QStringLiteral("http://127.0.0.1:9/f/2-3.m3u8"));
         navigator->goBack();
-        QCOMPARE(navigator->actual(), estado);
+        QCOMPARE(navigator->current(), estado);
         QCOMPARE(estado->temporadaSeleccionada(), QStringLiteral("2"));
     }
 
@@ -237,8 +237,8 @@ private slots:
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item("botonReproducir"));
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("REPRODUCIR AHORA"));
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_VERIFY(qobject_cast<MoviePlayerScreenState *>(navigator->actual()));
-        auto *player = qobject_cast<MoviePlayerScreenState *>(navigator->actual());
+        QTRY_VERIFY(qobject_cast<MoviePlayerScreenState *>(navigator->current()));
+        auto *player = qobject_cast<MoviePlayerScreenState *>(navigator->current());
         QCOMPARE(player->tituloVideo(), QStringLiteral("Película"));
         QCOMPARE(player->urlVideo(), QString());
     }

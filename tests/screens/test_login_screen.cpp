@@ -23,7 +23,7 @@ struct Fixture {
     Fixture()
     {
         navigator.push(std::make_unique<LoginScreenState>());
-        login = qobject_cast<LoginScreenState *>(navigator.actual());
+        login = qobject_cast<LoginScreenState *>(navigator.current());
     }
     void attempt(const QString &user = QStringLiteral("ana"), const QString &password = QStringLiteral("x"))
     {
@@ -33,7 +33,7 @@ struct Fixture {
     }
     QString greetedUser() const
     {
-        auto *catalog = qobject_cast<MainCatalogScreenState *>(navigator.actual());
+        auto *catalog = qobject_cast<MainCatalogScreenState *>(navigator.current());
         return catalog ? catalog->nombreUsuario() : QString();
     }
 };
@@ -126,11 +126,11 @@ void TestLoginScreen::reply()
 
     QCOMPARE(server.requestedPaths(), QList<QByteArray>{"/api/login_app.php"});
     if (expectedUser.isEmpty()) {
-        QCOMPARE(f.navigator.actual(), login.data());
+        QCOMPARE(f.navigator.current(), login.data());
         QCOMPARE(login->mensajeError(), expectedError);
         QVERIFY(!login->cargando());
     } else {
-        QCOMPARE(f.navigator.profundidad(), 1);
+        QCOMPARE(f.navigator.depth(), 1);
         QCOMPARE(f.greetedUser(), expectedUser);
     }
 }
@@ -242,7 +242,7 @@ void TestLoginScreen::replyAfterScreenGoneIsDropped()
     QTRY_VERIFY(!login);  // and its state is discarded
     server.release();
     QCoro::waitFor(attempt);
-    QCOMPARE(f.navigator.profundidad(), 0); // no catalog screen appeared
+    QCOMPARE(f.navigator.depth(), 0); // no catalog screen appeared
 }
 
 QTEST_GUILESS_MAIN(TestLoginScreen)

@@ -16,9 +16,9 @@
 
 #include <clocale>
 
-namespace playtest {
+namespace playertest {
 
-inline bool prepararLibmpv()
+inline bool loadLibmpv()
 {
     std::setlocale(LC_NUMERIC, "C");
     // The test machine has no sound device.
@@ -33,12 +33,12 @@ inline bool prepararLibmpv()
 
 // Awaits a task from test code in a nested event loop; returns the error text, or an empty
 // string on success. (QCoro::waitFor never returns when the task throws.)
-inline QString esperar(QCoro::Task<> task)
+inline QString awaitResult(QCoro::Task<> task)
 {
     QEventLoop loop;
-    bool terminado = false;
+    bool done = false;
     QString error;
-    auto correr = [](QCoro::Task<> t, QEventLoop &l, bool &fin, QString &err) -> QCoro::Task<> {
+    auto run = [](QCoro::Task<> t, QEventLoop &l, bool &finished, QString &err) -> QCoro::Task<> {
         try {
             co_await t;
         } catch (const std::exception &e) {
@@ -46,19 +46,19 @@ inline QString esperar(QCoro::Task<> task)
             if (err.isEmpty())
                 err = QStringLiteral("error");
         }
-        fin = true;
+        finished = true;
         l.quit();
     };
-    QCoro::Task<> envoltura = correr(std::move(task), loop, terminado, error);
-    if (!terminado)
+    QCoro::Task<> wrapper = run(std::move(task), loop, done, error);
+    if (!done)
         loop.exec();
     return error;
 }
 
 // The same for a player operation.
-inline QString esperar(MediaOperation operacion)
+inline QString awaitResult(MediaOperation operation)
 {
-    return esperar([](MediaOperation op) -> QCoro::Task<> { co_await op; }(std::move(operacion)));
+    return awaitResult([](MediaOperation op) -> QCoro::Task<> { co_await op; }(std::move(operation)));
 }
 
-} // namespace playtest
+} // namespace playertest

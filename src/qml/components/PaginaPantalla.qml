@@ -12,5 +12,5 @@ Page {
     // Alt+Left) do what the arrow does.
     property bool conFlechaAtras: false
     function volver(): void { Navigator.goBack() }
-    Component.onDestruction: Navigator.liberar(pagina.estadoPantalla)
+    Component.onDestruction: Navigator.release(pagina.estadoPantalla)
 }

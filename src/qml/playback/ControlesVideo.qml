@@ -22,7 +22,7 @@ Item {
     property real enBuffer
     Binding on posicion { value: controles.vista.posicion; when: controles.visible; restoreMode: Binding.RestoreNone }
     Binding on enBuffer {
-        value: controles.vista.player ? controles.vista.player.enBuffer : 0
+        value: controles.vista.player ? controles.vista.player.buffered : 0
         when: controles.visible
         restoreMode: Binding.RestoreNone
     }
@@ -52,7 +52,7 @@ Item {
     Row {
         anchors.centerIn: parent
         spacing: 24
-        readonly property bool variosElementos: controles.vista.player ? controles.vista.player.numeroElementos >= 2 : false
+        readonly property bool variosElementos: controles.vista.player ? controles.vista.player.itemCount >= 2 : false
         readonly property int tamano: controles.vista.pantallaCompleta ? 56 : 48
         Icono {
             visible: parent.variosElementos
@@ -111,8 +111,8 @@ Item {
             textFormat: Text.PlainText
             color: Theme.blanco
             font.pixelSize: 12
-            text: Playback.textoTiempo(controles.posicion, controles.vista.duracion) + " / "
-                  + Playback.textoTiempo(controles.vista.duracion, controles.vista.duracion)
+            text: Playback.timeText(controles.posicion, controles.vista.duracion) + " / "
+                  + Playback.timeText(controles.vista.duracion, controles.vista.duracion)
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

@@ -10,7 +10,7 @@ Item {
     required property Item vista
     // The drag's target as a fraction of the duration while dragging, else -1.
     readonly property real fraccionPrevia: zonaToque.arrastrando && vista.duracion > 0
-                                           ? Playback.destinoSalto(vista.posicion, zonaToque.salto, vista.duracion)
+                                           ? Playback.jumpTarget(vista.posicion, zonaToque.salto, vista.duracion)
                                              / vista.duracion
                                            : -1
     signal alternarControles()
@@ -40,15 +40,15 @@ Item {
             if (!arrastrando && Math.abs(dx) < 10)
                 return
             arrastrando = true
-            const propuesto = Playback.saltoArrastre(dx, gestos.vista.duracion)
-            if (Playback.saltoCabe(gestos.vista.posicion, propuesto, gestos.vista.duracion))
+            const propuesto = Playback.dragJumpSeconds(dx, gestos.vista.duracion)
+            if (Playback.jumpFits(gestos.vista.posicion, propuesto, gestos.vista.duracion))
                 salto = propuesto
         }
         onReleased: {
             if (!arrastrando)
                 return
             arrastrando = false
-            gestos.buscar(Playback.destinoSalto(gestos.vista.posicion, salto, gestos.vista.duracion))
+            gestos.buscar(Playback.jumpTarget(gestos.vista.posicion, salto, gestos.vista.duracion))
             salto = 0
         }
         onDoubleClicked: (raton) => {
@@ -74,7 +74,7 @@ Item {
             textFormat: Text.PlainText
             color: Theme.blanco
             font.pixelSize: 20
-            text: Playback.textoSalto(zonaToque.salto, gestos.vista.duracion)
+            text: Playback.jumpText(zonaToque.salto, gestos.vista.duracion)
         }
     }
 
@@ -130,7 +130,7 @@ Item {
             id: temporizadorSalto
             interval: 400
             onTriggered: {
-                gestos.buscar(Playback.destinoSalto(gestos.vista.posicion,
+                gestos.buscar(Playback.jumpTarget(gestos.vista.posicion,
                                                         panelSalto.direccion * panelSalto.segundos,
                                                         gestos.vista.duracion))
                 panelSalto.opacity = 0

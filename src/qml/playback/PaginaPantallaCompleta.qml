@@ -28,10 +28,10 @@ Popup {
     property bool activa: false
     onAboutToShow: {
         pagina.activa = true
-        Playback.pantallaCompleta(pagina.vista, true)
+        Playback.setFullScreen(pagina.vista, true)
     }
     onAboutToHide: pagina.activa = false
-    onClosed: Playback.pantallaCompleta(pagina.vista, false)
+    onClosed: Playback.setFullScreen(pagina.vista, false)
 
     Binding {
         target: pagina.ApplicationWindow.contentItem

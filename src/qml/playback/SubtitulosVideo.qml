@@ -16,11 +16,11 @@ Item {
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, parent.width)
-            text: subtitulos.player ? Playback.textoSubtitulos(subtitulos.player.subtituloPrimario, subtitulos.player.subtituloSecundario) : ""
+            text: subtitulos.player ? Playback.subtitleText(subtitulos.player.primarySubtitle, subtitulos.player.secondarySubtitle) : ""
             visible: text.length > 0
             textFormat: Text.PlainText
             color: Theme.blanco
-            font.pixelSize: Math.max(1, 32 * Playback.escalaSubtitulos(parent.width + 32, parent.height + 24))
+            font.pixelSize: Math.max(1, 32 * Playback.subtitleScale(parent.width + 32, parent.height + 24))
             lineHeight: 1.4
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText

@@ -13,12 +13,12 @@ Item {
     readonly property bool pantallaCompleta: paginaCompleta.activa
 
     readonly property MediaPlayer player: vista.controller ? vista.controller.player : null
-    readonly property real duracion: player ? player.duracion : 0
+    readonly property real duracion: player ? player.duration : 0
     // At the end of a stream libmpv's last position falls short of the duration: the end shows
     // as the duration itself.
-    readonly property real posicion: player ? (player.completado ? player.duracion : player.posicion) : 0
-    readonly property bool reproduciendo: player ? player.reproduciendo : false
-    readonly property bool cargando: player ? player.cargandoBuffer : false
+    readonly property real posicion: player ? (player.atEnd ? player.duration : player.position) : 0
+    readonly property bool reproduciendo: player ? player.playing : false
+    readonly property bool cargando: player ? player.buffering : false
     readonly property alias controlesMostrados: controles.mostrados
 
     focus: true
