@@ -147,7 +147,8 @@ class TestLiveTvView : public QObject {
         asentado();
         QStringList out;
         QQuickItem *grilla = item("grillaCanales");
-        if (!grilla || !grilla->isVisible())
+        // Under the spinner (opacity 0) until its first tiles are drawn: nothing to see yet.
+        if (!grilla || !grilla->isVisible() || grilla->opacity() == 0)
             return out;
         auto *contenido = grilla->property("contentItem").value<QQuickItem *>();
         QList<QQuickItem *> tiles = contenido->childItems();

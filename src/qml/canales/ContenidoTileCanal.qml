@@ -7,8 +7,10 @@ import Velorix
 Column {
     id: contenido
     required property TileCanal tile
-    readonly property bool logoAsentado: imagen.status === Image.Ready || imagen.status === Image.Error
-                                         || imagen.status === Image.Null
+    Binding {
+        contenido.tile.logoAsentado: imagen.status === Image.Ready || imagen.status === Image.Error
+                                     || imagen.status === Image.Null
+    }
     spacing: 8
     Item {
         width: parent.width

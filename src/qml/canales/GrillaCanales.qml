@@ -24,11 +24,15 @@ GridView {
         if (grilla.primeraVista || grilla.count === 0)
             return
         let hechos = 0
-        for (const hijo of grilla.contentItem.children) {
-            if (hijo.asentado === false)
+        // By index: the compiled function cannot iterate the children list with for...of.
+        const hijos = grilla.contentItem.children
+        for (let i = 0; i < hijos.length; ++i) {
+            const tile = hijos[i] as TileCanal
+            if (!tile)
+                continue
+            if (!tile.asentado)
                 return
-            if (hijo.asentado === true)
-                ++hechos
+            ++hechos
         }
         grilla.primeraVista = hechos > 0
     }

@@ -10,7 +10,9 @@ AbstractButton {
     property string logo
     // Drawn once for good: its content is built and its logo has loaded or failed.
     readonly property bool asentado: tile.cargador !== null && tile.cargador.status === Loader.Ready
-                                     && (tile.cargador.item as ContenidoTileCanal).logoAsentado
+                                     && tile.logoAsentado
+    // Set by the content once built: its logo has loaded or failed.
+    property bool logoAsentado: false
     readonly property Loader cargador: tile.contentItem as Loader
 
     hoverEnabled: true
