@@ -284,7 +284,7 @@ qint64 escribirListaGrande(const QDir &carpeta, const QString &origen)
     return total + latin1.write("]");
 }
 
-// The big list through the app's path (descargar + lista): time and peak memory above what was held.
+// The big list through the app's path (http::get + decode::array): time and peak memory above what was held.
 QCoro::Task<double> cargarListaGrande(const QUrl &url, const char *como, double mb)
 {
     co_await vueltaDelBucle();
@@ -296,7 +296,7 @@ QCoro::Task<double> cargarListaGrande(const QUrl &url, const char *como, double 
     std::optional<std::vector<JsonValue>> lista = co_await decode::array(std::move(response));
     const double ms = reloj.nsecsElapsed() / 1e6;
     const double pico = megabytes("VmHWM:") - antes;
-    std::printf("  app, %s (descargar + lista): %zu records in %.1f ms; peak memory %.1f MB above the %.1f MB "
+    std::printf("  app, %s (http::get + decode::array): %zu records in %.1f ms; peak memory %.1f MB above the %.1f MB "
                 "before (%.2fx the body)\n",
                 como, lista ? lista->size() : 0, ms, pico, antes, pico / mb);
     co_return ms;
