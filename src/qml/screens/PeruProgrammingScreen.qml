@@ -82,22 +82,22 @@ PaginaPantalla {
             onEditado: (texto) => pantalla.estado._filtrarProgramas(texto)
         }
 
+        // The level's grid, loaded by URL: this page may itself be built by an asynchronous Loader,
+        // where a bound inline component cannot be built.
         Loader {
+            id: grillaNivel
             objectName: "grillaNivel"
+            readonly property bool programas: pantalla.estado.nivel === PeruProgrammingScreenState.Programas
+            function cargar(): void {
+                grillaNivel.setSource(Qt.resolvedUrl(grillaNivel.programas ? "../recordings/BuildGridProgramas.qml"
+                                                                           : "../recordings/BuildGridGeneros.qml"),
+                                      { estado: pantalla.estado })
+            }
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.topMargin: pantalla.estado.nivel === PeruProgrammingScreenState.Programas ? 15 : 10
-            sourceComponent: pantalla.estado.nivel === PeruProgrammingScreenState.Programas ? grillaProgramas : grillaGeneros
+            Layout.topMargin: grillaNivel.programas ? 15 : 10
+            onProgramasChanged: grillaNivel.cargar()
+            Component.onCompleted: grillaNivel.cargar()
         }
-    }
-
-    // Unbound: this page may itself be loaded asynchronously, where a bound component cannot be built.
-    Component {
-        id: grillaGeneros
-        BuildGridGeneros { estado: pantalla.estado } // qmllint disable unqualified
-    }
-    Component {
-        id: grillaProgramas
-        BuildGridProgramas { estado: pantalla.estado } // qmllint disable unqualified
     }
 }

@@ -93,21 +93,21 @@ PaginaPantalla {
                 text: pantalla.estado.busquedaCapitulos
                 onEditado: (texto) => pantalla.estado._filtrarCapitulos(texto)
             }
+            // The result list while searching, the calendar otherwise; loaded by URL, as the
+            // recordings page does (a bound inline component cannot be built under an asynchronous Loader).
             Loader {
+                id: panelCapitulos
+                readonly property bool buscando: pantalla.estado.buscando
+                function cargar(): void {
+                    panelCapitulos.setSource(Qt.resolvedUrl(panelCapitulos.buscando ? "../recordings/BuildListaResultadosBusqueda.qml"
+                                                                                   : "../recordings/BuildCalendarioCompleto.qml"),
+                                             { estado: pantalla.estado })
+                }
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                sourceComponent: pantalla.estado.buscando ? resultados : calendario
+                onBuscandoChanged: panelCapitulos.cargar()
+                Component.onCompleted: panelCapitulos.cargar()
             }
         }
-    }
-
-    // Unbound: this page may itself be loaded asynchronously, where a bound component cannot be built.
-    Component {
-        id: calendario
-        BuildCalendarioCompleto { estado: pantalla.estado } // qmllint disable unqualified
-    }
-    Component {
-        id: resultados
-        BuildListaResultadosBusqueda { estado: pantalla.estado } // qmllint disable unqualified
     }
 }
