@@ -221,8 +221,8 @@ private slots:
         QFETCH(int, senal);
         QFETCH(bool, candadoAjeno);
         QFETCH(int, cambios);
-        escribirStore("[General]\nfavoritos_v1=serie_1\n");
-        const QByteArray antes = leerStore();
+        preferences::write(favoritos::kClavePreferencias, {QStringLiteral("serie_1")});
+        const QByteArray antes = leerStore(); // (empty where the store is no file)
         QLockFile candado(rutaCandado());
         if (candadoAjeno)
             QVERIFY(candado.tryLock(0));
