@@ -19,6 +19,7 @@ rm -rf "$work" && mkdir -p "$work"
 export WINEPREFIX=$work/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEPATH
 export LC_ALL=C.UTF-8
+velorix_wine_fonts "$work/fonts"
 demo=""
 cleanup() {
     [ -n "$demo" ] && kill "$demo" 2>/dev/null && wait "$demo" 2>/dev/null
@@ -41,7 +42,9 @@ echo "installer check: silent install in $((ms / 1000)).$((ms % 1000 / 100)) s,"
      "$(du -sh "$app" | cut -f1) in C:\\Program Files\\Velorix, Start-menu entry present"
 
 # 2. The QML the app loads, from the installed files only. The view test brings its own Qt6Test.dll.
-probe=$build/tests/screens/test_login_view.exe
+# (Qt's project set-up puts a Windows build's programs in the top of the build folder.)
+probe=$build/test_login_view.exe
+[ -f "$probe" ] || probe=$build/tests/screens/test_login_view.exe
 if [ -f "$probe" ]; then
     cp "$probe" "$qt/bin/Qt6Test.dll" "$app/"
     (cd "$app" && QT_QPA_PLATFORM=offscreen timeout -k 5 240 wine ./test_login_view.exe -o "$work/qml.txt,txt" \

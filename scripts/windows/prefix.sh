@@ -27,3 +27,27 @@ velorix_win_prefix() {
     [ -f "$deps/lib/cmake/Qt6/Qt6Config.cmake" ] || { echo "$deps holds no Qt for Windows" >&2; return 1; }
     echo "$deps"
 }
+
+# Wine lists the host's fonts through fontconfig's font folders. A colour emoji font made of bitmaps
+# (Noto Color Emoji) has no outline metrics in Wine's GDI, and Qt 6.4's Windows font engine reads
+# them without checking that they came: an access violation whenever a text's fallback reaches that
+# font. Windows has no such font. This shows Wine every host font but the colour ones: links to them
+# in DIR, named by a fontconfig file that FONTCONFIG_FILE points at.
+velorix_wine_fonts() {
+    local dir=$1 file n=0
+    rm -rf "$dir" && mkdir -p "$dir/fonts" "$dir/cache"
+    while IFS=$'\t' read -r file color; do
+        [ "$color" = False ] || continue
+        n=$((n + 1))
+        ln -s "$file" "$dir/fonts/$n-$(basename "$file")"
+    done < <(fc-list --format '%{file}\t%{color}\n' | sort -u)
+    cat > "$dir/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>$dir/fonts</dir>
+  <cachedir>$dir/cache</cachedir>
+</fontconfig>
+CONF
+    export FONTCONFIG_FILE=$dir/fonts.conf
+}

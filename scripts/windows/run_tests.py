@@ -66,6 +66,12 @@ def qt_totals(path):
     return int(m[1]), int(m[2]), int(m[3]), skips, fails
 
 
+def failure_text(line):
+    """A failure line without its "Class::function(row)" head: a row named after a window is no
+    window that failed to show."""
+    return re.sub(r"^\w+::\w+(\(.*?\))?\s+", "", line, count=1)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", required=True)
@@ -147,7 +153,7 @@ def main():
                 why += f" (its functions had finished: {totals[0]} passed, {totals[1]} failed)"
             record(args.results, name, "failed", why, took)
         elif args.phase == "nowindow" and totals and totals[1] and any(
-                "Exposed" in f or "open()" in f or "window" in f.lower() for f in totals[4]):
+                "Exposed" in m or "open()" in m or "window" in m.lower() for m in map(failure_text, totals[4])):
             # Qt's offscreen platform never exposes a Qt Quick window under Wine (Windows has no
             # offscreen OpenGL, and Wine cannot compile the Direct3D shaders): a test that failed
             # waiting for its window runs again with the window tests, on the windows platform.

@@ -32,6 +32,7 @@ fi
 
 logs=$build/wine-tests
 rm -rf "$logs" && mkdir -p "$logs"
+velorix_wine_fonts "$logs/fonts"
 results=$logs/results.jsonl
 : > "$results"
 

@@ -18,6 +18,9 @@ QStringList registerServices();
 
 // The per-user key-value preferences store.
 std::unique_ptr<QSettings> preferencesStore();
+// Whether that store is a file (an INI file on Linux) rather than the Windows registry, whose
+// fileName() is a registry path.
+bool preferencesStoreIsFile();
 
 // File names tried, in order, to load libmpv when VELORIX_LIBMPV does not name one.
 QStringList libmpvCandidates();

@@ -85,6 +85,11 @@ WakeLock &wakeLock()
     return lock;
 }
 
+bool preferencesStoreIsFile()
+{
+    return true;
+}
+
 QStringList libmpvCandidates()
 {
     return {QStringLiteral("libmpv.so.2"), QStringLiteral("libmpv.so.1"), QStringLiteral("libmpv.so")};

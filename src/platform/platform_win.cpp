@@ -23,6 +23,11 @@ WakeLock &wakeLock()
     return lock;
 }
 
+bool preferencesStoreIsFile()
+{
+    return false; // the registry
+}
+
 QStringList libmpvCandidates()
 {
     // Shipped next to the executable.

@@ -87,11 +87,12 @@ QFuture<T> encolar(Fn trabajo)
     return futuro;
 }
 
-// On Linux the store is a file; elsewhere (the Windows registry) it has no file of its own.
+// Whether the store is a file in a folder that exists now (on Linux; never the Windows registry,
+// whose fileName() is a registry path a folder of that name must not make into a file). A store
+// whose folder cannot be made is kept through QSettings, and its lock beside the app's data.
 bool guardadoEnArchivo(const QSettings &store)
 {
-    const QFileInfo info(store.fileName());
-    return info.isAbsolute() && info.dir().exists();
+    return platform::preferencesStoreIsFile() && QFileInfo(store.fileName()).dir().exists();
 }
 
 QString rutaDelCandado(const QSettings &store)

@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <QtTest>
 
-#include <csignal>
+#include "test_platform.h"
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -44,9 +44,11 @@ void TestStartup::missingLibmpvPrintsFramedBlockAndShowsNoWindow()
 void TestStartup::sessionEndQuitsLikeClosingTheWindow_data()
 {
     QTest::addColumn<int>("senal");
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGINT") << int(SIGINT);
-    QTest::newRow("SIGHUP") << int(SIGHUP);
+    const auto senales = testplatform::sessionEndSignals();
+    if (senales.isEmpty())
+        QSKIP("no signals here: the session ends a program through window messages");
+    for (const auto &[nombre, senal] : senales)
+        QTest::newRow(nombre) << senal;
 }
 
 // The sign-in window is up; the signal closes it and the process ends normally, not killed (143).
@@ -65,7 +67,7 @@ void TestStartup::sessionEndQuitsLikeClosingTheWindow()
     QVERIFY2(app.state() == QProcess::Running, err.constData());
     QElapsedTimer reloj;
     reloj.start();
-    QCOMPARE(::kill(pid_t(app.processId()), senal), 0);
+    QVERIFY(testplatform::sendSignal(app.processId(), senal));
     QVERIFY(app.waitForFinished(10000));
     qInfo("ended %lld ms after the signal", reloj.elapsed());
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);

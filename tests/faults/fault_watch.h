@@ -2,7 +2,10 @@
 
 // Watches the app window while a fault is under way: the longest gap between two drawn frames
 // (a timer asks for a frame every 16 ms, so a gap means the UI thread was held up) and how far the
-// resident memory rose above where it started.
+// resident memory rose above where it started. Frames are counted on the thread that made the watch:
+// with a threaded render loop (Windows, or a GL window on X) frameSwapped comes from the render thread
+// and is queued there, to a receiver the watch owns, so a report still queued when the watch is gone
+// is dropped with it instead of reaching a dead watch.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QQuickWindow>
@@ -17,14 +20,13 @@ public:
         if (clear.open(QIODevice::WriteOnly))
             clear.write("5");
         m_rssInicial = campoStatus("VmRSS:");
-        m_conexion = QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { alDibujar(); });
-        QObject::connect(&m_pulso, &QTimer::timeout, window, [this] { m_window->update(); });
+        m_conexion = QObject::connect(window, &QQuickWindow::frameSwapped, &m_receptor, [this] { alDibujar(); });
+        QObject::connect(&m_pulso, &QTimer::timeout, &m_receptor, [this] { m_window->update(); });
         m_pulso.start(16);
         m_reloj.start();
         m_ultimo = 0;
         m_window->update();
     }
-    ~FaultWatch() { QObject::disconnect(m_conexion); }
 
     int frames() const { return m_frames; }
     // Includes the time since the last frame, so a hold-up still under way counts too.
@@ -73,4 +75,20 @@ private:
     qint64 m_huecoMaximo = 0;
     int m_frames = 0;
     bool m_detenido = false;
+    QObject m_receptor; // the frame and pulse calls' receiver: its queued calls go with it
+};
+
+// The frames the window draws from now on, counted on this thread as FaultWatch counts them (a
+// QSignalSpy would be called on the render thread, and could be while it is being destroyed).
+class FrameCount {
+public:
+    explicit FrameCount(QQuickWindow *window)
+    {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &m_receptor, [this] { ++m_frames; });
+    }
+    int frames() const { return m_frames; }
+
+private:
+    int m_frames = 0;
+    QObject m_receptor;
 };

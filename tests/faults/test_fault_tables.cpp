@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <thread>
+
 namespace {
 
 // A gap this long between frames is a UI thread held up by the fault, not a busy machine.
@@ -156,9 +158,9 @@ class TestFaultTables : public QObject {
     // Two more frames with the outcome on screen: the view has drawn what the state holds.
     void dibujar()
     {
-        QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+        const FrameCount frames(m_window);
         m_window->update();
-        QTRY_VERIFY_WITH_TIMEOUT(frames.size() >= 2 || (m_window->update(), false), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.frames() >= 2 || (m_window->update(), false), 10000);
     }
 
     void vaciarPila()
@@ -196,6 +198,28 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
     void cleanup() { vaciarPila(); }
+
+    // A threaded render loop reports frames from its own thread: the watch counts them on this one,
+    // and reports still queued when it is gone reach nothing (the sanitized build sees a dead watch).
+    void vigiaConHiloDeRender()
+    {
+        const auto desdeOtroHilo = [this](int veces) {
+            std::thread hilo([this, veces] {
+                for (int i = 0; i < veces; ++i)
+                    emit m_window->frameSwapped();
+            });
+            hilo.join();
+        };
+        {
+            FaultWatch vigia(m_window);
+            const int antes = vigia.frames();
+            desdeOtroHilo(3);
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(vigia.frames() >= antes + 3);
+            desdeOtroHilo(50);
+        }
+        QCoreApplication::sendPostedEvents();
+    }
 
     void inicioDeSesion_data()
     {

@@ -58,9 +58,9 @@ class TestLongTexts : public QObject {
     // A few frames with what the state holds on screen.
     void dibujar(int cuadros = 3)
     {
-        QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+        const FrameCount frames(m_window);
         m_window->update();
-        QTRY_VERIFY_WITH_TIMEOUT(frames.size() >= cuadros || (m_window->update(), false), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.frames() >= cuadros || (m_window->update(), false), 20000);
     }
 
     void vaciarPila()

@@ -9,6 +9,7 @@
 #include "screens/login_screen.h"
 #include "screens/main_catalog_screen.h"
 #include "script_server.h"
+#include "test_platform.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -16,10 +17,6 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QtTest>
-
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,28 +36,22 @@ class ColaLlena {
 public:
     ColaLlena()
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), size) != 0 || ::listen(m_fd, 0) != 0
-            || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+        m_fd = testplatform::listenWithoutAccepting(&m_port);
+        if (m_fd < 0)
             return;
-        m_port = ntohs(address.sin_port);
         m_relleno.connectToHost(QHostAddress::LocalHost, m_port); // takes the one place in the queue
         m_listo = m_relleno.waitForConnected(5000);
     }
     ~ColaLlena()
     {
         if (m_fd >= 0)
-            ::close(m_fd);
+            testplatform::closeSocket(m_fd);
     }
     bool listo() const { return m_listo; }
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
 private:
-    int m_fd = -1;
+    qintptr m_fd = -1;
     quint16 m_port = 0;
     QTcpSocket m_relleno;
     bool m_listo = false;
@@ -290,6 +281,8 @@ private slots:
     // A connection that is not established within its limit fails too.
     void connectionNotEstablished()
     {
+        if (!testplatform::fullQueueLeavesConnectionUnanswered())
+            QSKIP("a full queue of connections refuses the next one here: none is left unanswered");
         const LimitesCortos limites({std::chrono::milliseconds(1000), std::chrono::milliseconds(60'000)});
         ColaLlena cola;
         QVERIFY(cola.listo());

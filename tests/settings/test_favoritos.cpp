@@ -7,6 +7,7 @@
 #include "screens/series_detail_screen.h"
 #include "preferences.h"
 #include "settings/favoritos.h"
+#include "test_platform.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -15,8 +16,6 @@
 #include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QtTest>
-
-#include <csignal>
 
 namespace {
 
@@ -209,20 +208,21 @@ private slots:
         QTest::addColumn<int>("senal"); // 0: the window is closed
         QTest::addColumn<bool>("candadoAjeno");
         QTest::addColumn<int>("cambios");
+        const auto senales = testplatform::sessionEndSignals(); // none on Windows
         QTest::newRow("window closed, lock held by another copy") << 0 << true << 5;
-        QTest::newRow("SIGTERM, lock held by another copy") << int(SIGTERM) << true << 5;
-        QTest::newRow("SIGINT, lock held by another copy") << int(SIGINT) << true << 5;
-        QTest::newRow("SIGHUP, lock held by another copy") << int(SIGHUP) << true << 5;
+        for (const auto &[nombre, senal] : senales)
+            QTest::addRow("%s, lock held by another copy", nombre) << senal << true << 5;
         QTest::newRow("window closed, 300 toggles under way") << 0 << false << 300;
-        QTest::newRow("SIGTERM, 300 toggles under way") << int(SIGTERM) << false << 300;
+        if (!senales.isEmpty())
+            QTest::addRow("%s, 300 toggles under way", senales.first().first) << senales.first().second << false << 300;
     }
     void salirConCambiosEnCola()
     {
         QFETCH(int, senal);
         QFETCH(bool, candadoAjeno);
         QFETCH(int, cambios);
-        escribirStore("[General]\nfavoritos_v1=serie_1\n");
-        const QByteArray antes = leerStore();
+        preferences::write(favoritos::kClavePreferencias, {QStringLiteral("serie_1")});
+        const QByteArray antes = leerStore(); // (empty where the store is no file)
         QLockFile candado(rutaCandado());
         if (candadoAjeno)
             QVERIFY(candado.tryLock(0));
@@ -236,7 +236,7 @@ private slots:
         QElapsedTimer reloj;
         reloj.start();
         if (senal)
-            QCOMPARE(::kill(pid_t(copia.processId()), senal), 0);
+            QVERIFY(testplatform::sendSignal(copia.processId(), senal));
         QTRY_VERIFY_WITH_TIMEOUT(copia.state() == QProcess::NotRunning, 60000);
         qInfo("ended %lld ms after the request to quit", reloj.elapsed());
         // The aim is 2 s (the figure above); the bound leaves room for a busy machine and still

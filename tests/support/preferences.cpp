@@ -2,16 +2,13 @@
 
 #include "platform/platform.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace preferences {
 
 bool storeIsFile()
 {
-    const QFileInfo info(platform::preferencesStore()->fileName());
-    return info.isAbsolute() && info.dir().exists();
+    return platform::preferencesStoreIsFile();
 }
 
 void clear()

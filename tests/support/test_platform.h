@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QtGlobal>
 
@@ -17,5 +19,21 @@ bool fifoOpenedForReading(const QString &path);
 
 // Makes the coming close of a connected socket send a reset instead of an orderly end (zero linger).
 void resetOnClose(qintptr socket);
+
+// Whether a connection to a listener whose queue is full is left unanswered (Linux drops its opening
+// packet), rather than refused at once (Windows).
+bool fullQueueLeavesConnectionUnanswered();
+
+// A loopback listener with the shortest queue of pending connections, that never accepts one: its
+// socket (-1 on failure), its port in `port`. closeSocket ends it.
+qintptr listenWithoutAccepting(quint16 *port);
+void closeSocket(qintptr socket);
+
+// The signals by which a session asks a program to end, by name: SIGTERM, SIGINT and SIGHUP; none
+// on Windows, where the session ends a program through window messages.
+QList<QPair<const char *, int>> sessionEndSignals();
+
+// Sends `signal` to the process `pid`; true when it was sent.
+bool sendSignal(qint64 pid, int signal);
 
 } // namespace testplatform

@@ -20,4 +20,41 @@ void resetOnClose(qintptr socket)
     ::setsockopt(SOCKET(socket), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&now), sizeof now);
 }
 
+bool fullQueueLeavesConnectionUnanswered()
+{
+    return false; // a full queue answers the next connection with a reset
+}
+
+qintptr listenWithoutAccepting(quint16 *port)
+{
+    const SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int size = sizeof address;
+    if (s == INVALID_SOCKET || ::bind(s, reinterpret_cast<sockaddr *>(&address), size) != 0 || ::listen(s, 0) != 0
+        || ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &size) != 0) {
+        if (s != INVALID_SOCKET)
+            ::closesocket(s);
+        return -1;
+    }
+    *port = ntohs(address.sin_port);
+    return qintptr(s);
+}
+
+void closeSocket(qintptr socket)
+{
+    ::closesocket(SOCKET(socket));
+}
+
+QList<QPair<const char *, int>> sessionEndSignals()
+{
+    return {};
+}
+
+bool sendSignal(qint64, int)
+{
+    return false;
+}
+
 } // namespace testplatform
