@@ -253,9 +253,13 @@ private slots:
         QPointer<QQuickItem> segundo = buscarTile(item("grillaCanales"), QStringLiteral("Canal 1 tv"));
         QVERIFY(primero && segundo);
         navegadorCanales()->setBusquedaCanales(QStringLiteral("sol"));
-        QTRY_VERIFY(!tilesVisibles().isEmpty() && tilesVisibles().first() == QStringLiteral("Canal 0 Sol"));
-        const QStringList vistos = tilesVisibles();
-        QCOMPARE(vistos, soles.mid(0, vistos.size()));
+        // The tiles in view, in order, are the first matches (once the grid has settled: a slow
+        // machine may show a frame with a tile still being placed).
+        const auto enOrden = [&] {
+            const QStringList vistos = tilesVisibles();
+            return !vistos.isEmpty() && vistos == soles.mid(0, vistos.size());
+        };
+        QTRY_VERIFY2(enOrden(), qPrintable(tilesVisibles().join(QLatin1String(", "))));
         QVERIFY(segundo);
         QCOMPARE(segundo->property("nombre").toString(), QStringLiteral("Canal 2 Sol"));
         QCOMPARE(buscarTile(item("grillaCanales"), QStringLiteral("Canal 2 Sol")), segundo.data());
