@@ -8,7 +8,7 @@ Column {
     id: contenido
     required property TileCanal tile
     Binding {
-        contenido.tile.logoAsentado: imagen.status === Image.Ready || imagen.status === Image.Error
+        contenido.tile.asentado: imagen.status === Image.Ready || imagen.status === Image.Error
                                      || imagen.status === Image.Null
     }
     spacing: 8

@@ -8,11 +8,8 @@ AbstractButton {
     id: tile
     property string nombre
     property string logo
-    // Drawn once for good: its content is built and its logo has loaded or failed.
-    readonly property bool asentado: tile.cargador !== null && tile.cargador.status === Loader.Ready
-                                     && tile.logoAsentado
-    // Set by the content once built: its logo has loaded or failed.
-    property bool logoAsentado: false
+    // Drawn once for good: its content is built and its logo has loaded or failed (set by the content).
+    property bool asentado: false
     readonly property Loader cargador: tile.contentItem as Loader
 
     hoverEnabled: true
