@@ -13,13 +13,15 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${VELORIX_BUILD_DIR:-$root/build-win}
 . "$root/scripts/windows/prefix.sh"
 qt=$(velorix_win_prefix)
+. "$root/scripts/compiler-cache.sh"
+velorix_compiler_cache "$root"
 
 # Debian's native Qt 6.4.2 supplies the host tools (moc, rcc, qmlcachegen, qmltyperegistrar).
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/toolchain-mingw64.cmake" \
     -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${cache_args[@]}" \
     ${VELORIX_CMAKE_ARGS:-} >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done

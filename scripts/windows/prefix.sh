@@ -5,7 +5,8 @@ velorix_win_prefix() {
     root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
     deps=${VELORIX_WIN_DEPS:-}
     if [ -z "$deps" ]; then
-        if [ -d /opt/velorix-win-deps/qt6-mingw ]; then
+        # A prefix being built there has no manifest until its last stage.
+        if [ -f /opt/velorix-win-deps/qt6-mingw/MANIFEST.txt ]; then
             deps=/opt/velorix-win-deps
         else
             deps=$(ls "$root"/../shared/windows/velorix-win-deps-*.tar.xz 2>/dev/null | tail -n 1)

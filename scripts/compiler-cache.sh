@@ -1,0 +1,17 @@
+# Sourced by the build scripts. A compiler cache kept on this machine across build folders and
+# checkouts, so a clean checkout (CI) compiles only what changed since the last build of any of
+# them. Paths under the checkout are hashed relative to it; the precompiled headers and the
+# headers moc and the QML tools generate just before their compile are accepted as they are.
+# VELORIX_CCACHE=0 builds without it.
+# Sets cache_args to the CMake options that put ccache in front of the compilers (or take it away) and exports its settings for the build that follows.
+velorix_compiler_cache() {
+    local root=$1
+    # Empty launchers: a build folder configured with the cache before drops it.
+    cache_args=(-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=)
+    [ "${VELORIX_CCACHE:-1}" = 1 ] && command -v ccache >/dev/null || return 0
+    export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velorix-ccache}
+    export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
+    export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    cache_args=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+}
