@@ -47,8 +47,13 @@ probe=$build/test_login_view.exe
 [ -f "$probe" ] || probe=$build/tests/screens/test_login_view.exe
 if [ -f "$probe" ]; then
     cp "$probe" "$qt/bin/Qt6Test.dll" "$app/"
-    (cd "$app" && QT_QPA_PLATFORM=offscreen timeout -k 5 240 wine ./test_login_view.exe -o "$work/qml.txt,txt" \
+    # A window on a virtual display, drawn as the Wine window tests draw (scripts/windows/run_tests.py);
+    # Wine's desktop starts again on that display.
+    wineserver -k 2>/dev/null || true
+    (cd "$app" && QSG_RHI_BACKEND=opengl QSG_RENDER_LOOP=basic timeout -k 5 240 \
+        xvfb-run -a -s "-screen 0 1280x800x24" wine ./test_login_view.exe -o "$work/qml.txt,txt" \
         > "$work/qml.log" 2>&1) || true
+    wineserver -k 2>/dev/null || true
     rm -f "$app/test_login_view.exe" "$app/Qt6Test.dll"
     if grep -h "is not installed\|module .* not found\|Cannot load library\|Failed to load" "$work/qml.log" "$work/qml.txt" 2>/dev/null; then
         fail "the installed files lack a QML module or plug-in the app loads (list in scripts/windows/package.sh)"

@@ -123,6 +123,10 @@ def main():
             env[k] = v
         if window:
             env["QSG_RHI_BACKEND"] = "opengl"  # Wine cannot compile Qt's Direct3D shaders
+        # With Qt Quick's threaded render loop a test under Wine passes every function and then
+        # never exits (stuck in process exit once its other threads have ended); with the basic
+        # loop the same test exits.
+        env["QSG_RENDER_LOOP"] = "basic"
         # A fresh preferences store per test, as the per-test XDG folders give on Linux.
         subprocess.run(["wine", "reg", "delete", r"HKCU\Software\Velorix", "/f"], env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -136,19 +140,13 @@ def main():
             # Qt Test prints nothing when its output is redirected under Wine: it writes a file.
             p = subprocess.Popen(["wine", exe] + t["command"][1:] + ["-o", out + ",txt"], cwd=t["cwd"],
                                  env=env, stdout=lf, stderr=subprocess.STDOUT, start_new_session=True)
-            try:
-                rc = p.wait(timeout=limit)
-                timed_out = False
-            except subprocess.TimeoutExpired:
-                os.killpg(p.pid, 9)
-                p.wait()
-                rc, timed_out = None, True
+            rc, timed_out, finished = wait_for_exit(p, out, start + limit)
         took = time.monotonic() - start
         totals = qt_totals(out)
         crashed = "Unhandled page fault" in open(log, errors="replace").read() or \
             "Unhandled exception" in open(log, errors="replace").read()
         if timed_out:
-            why = f"no exit after {limit:.0f} s"
+            why = f"no exit within {EXIT_GRACE:.0f} s of its last function" if finished else f"no exit after {limit:.0f} s"
             if totals:
                 why += f" (its functions had finished: {totals[0]} passed, {totals[1]} failed)"
             record(args.results, name, "failed", why, took)
@@ -175,6 +173,30 @@ def main():
             if not ok and failed == 0:
                 detail += f"; exit {rc}"
             record(args.results, name, "passed" if ok else "failed", detail, took)
+
+
+# A test whose functions have all reported gets this long to exit: a process that hangs in its
+# exit costs this, not its whole time limit.
+EXIT_GRACE = 30.0
+
+
+def wait_for_exit(p, out, deadline):
+    """(exit code or None, timed out, its functions had finished) once the test ends or is killed."""
+    finished_at = None
+    while True:
+        try:
+            return p.wait(timeout=0.5), False, finished_at is not None
+        except subprocess.TimeoutExpired:
+            pass
+        now = time.monotonic()
+        if finished_at is None and os.path.exists(out):
+            with open(out, errors="replace") as f:
+                if "********* Finished testing" in f.read():
+                    finished_at = now
+        if now > deadline or (finished_at is not None and now - finished_at > EXIT_GRACE):
+            os.killpg(p.pid, 9)
+            p.wait()
+            return None, True, finished_at is not None
 
 
 def record(results, name, status, detail, took):

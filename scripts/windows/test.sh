@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests under Wine, one at a time, each with a time limit: first every
-# test that needs no window, then the window tests on a virtual X display with Qt Quick's OpenGL
-# backend (Wine cannot compile Qt's Direct3D shaders). Prints which ran, passed and were skipped
-# and why; exits 1 when a test that ran did not pass.
+# test that needs no window, then the window tests with Qt Quick's OpenGL backend (Wine cannot
+# compile Qt's Direct3D shaders). Prints which ran, passed and were skipped and why; exits 1 when a
+# test that ran did not pass.
 #   scripts/windows/test.sh [-R REGEX]      (VELORIX_WIN_WINDOW_TESTS=0: the no-window phase only)
 # Wine gets a private prefix in the build folder ($VELORIX_WINEPREFIX to change it). What a
 # Windows process cannot start is made here on the Linux side and handed over in the environment:
@@ -59,16 +59,20 @@ if [ -f "$qt/bin/libmpv-2.dll" ]; then
     [ -n "$VELORIX_TEST_DEMO_ORIGIN" ] || { echo "the demo service did not start"; cat "$logs/demo-server.log"; exit 1; }
 fi
 
-run() { python3 "$root/scripts/windows/run_tests.py" --build "$build" --logs "$logs" --results "$results" \
-            -R "$regex" "${mpv[@]}" "$@"; }
-echo "Windows tests under Wine, no window (Qt's offscreen platform):"
-run --phase nowindow
-wineserver -k 2>/dev/null || true  # the window tests' Wine desktop starts on the X display
-if [ "${VELORIX_WIN_WINDOW_TESTS:-1}" = 1 ]; then
-    echo "Windows tests under Wine, window tests on Xvfb (QSG_RHI_BACKEND=opengl):"
+# Each phase on its own virtual display: Wine makes no window without one, not even the hidden
+# ones through which Qt's event loop and a program's own windows (a test's helper copy) work.
+# Wine's desktop starts again on each display.
+run() {
+    wineserver -k 2>/dev/null || true
     xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
         python3 "$root/scripts/windows/run_tests.py" --build "$build" --logs "$logs" --results "$results" \
-            -R "$regex" "${mpv[@]}" --phase window
+            -R "$regex" "${mpv[@]}" "$@"
+}
+echo "Windows tests under Wine, no window (Qt's offscreen platform):"
+run --phase nowindow
+if [ "${VELORIX_WIN_WINDOW_TESTS:-1}" = 1 ]; then
+    echo "Windows tests under Wine, window tests (QSG_RHI_BACKEND=opengl):"
+    run --phase window
 else
     echo "Windows window tests not run (VELORIX_WIN_WINDOW_TESTS=0)"
     [ -f "$logs/needs-window.txt" ] && while read -r t; do

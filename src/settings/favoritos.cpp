@@ -283,4 +283,9 @@ QFuture<std::optional<QStringList>> lista()
     return encolar<std::optional<QStringList>>(leerLista);
 }
 
+QString rutaCandado()
+{
+    return rutaDelCandado(*platform::preferencesStore());
+}
+
 } // namespace favoritos

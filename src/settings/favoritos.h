@@ -33,4 +33,8 @@ QFuture<bool> conmutar(const QString &clave);
 // The whole list, as read afresh from the store.
 QFuture<std::optional<QStringList>> lista();
 
+// The lock file every copy of the app takes around a change: beside the store when it is a file,
+// in the app's data folder otherwise (the Windows registry).
+QString rutaCandado();
+
 } // namespace favoritos

@@ -558,9 +558,11 @@ private slots:
         catalogoSano(servidor);
         const QString logoRed = servidor.origin() + QStringLiteral("/logo.png");
         servidor.route("/logo.png", faults::ok("image/png", bytes));
+        // (file:///C:/… on Windows, whose paths start with a drive)
+        const QString logoLocal = QUrl::fromLocalFile(png).toString();
         servidor.route("/canalesenvivo.json",
                        faults::ok(kJson,
-                                  "[{\"nombre\": \"Local\", \"logo\": \"file://" + png.toUtf8()
+                                  "[{\"nombre\": \"Local\", \"logo\": \"" + logoLocal.toUtf8()
                                       + "\"}, {\"nombre\": \"Red\", \"logo\": \"" + logoRed.toUtf8() + "\"}]"));
         loopbacksettings::setCatalogServer(servidor.origin());
         auto *catalogo = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")}));
@@ -577,7 +579,6 @@ private slots:
             return nullptr;
         };
         const auto imagen = [&](const QString &fuente) { return buscar(m_window->contentItem(), fuente); };
-        const QString logoLocal = QStringLiteral("file://") + png;
         // Error: the placeholder shows.
         QTRY_VERIFY_WITH_TIMEOUT(imagen(logoLocal) && imagen(logoLocal)->property("status").toInt() == 3, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(imagen(logoRed) && imagen(logoRed)->property("status").toInt() == 1, 10000);

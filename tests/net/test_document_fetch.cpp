@@ -64,6 +64,10 @@ struct LimitesCortos {
 };
 
 // Trust (or stop trusting) one certificate as if it were the system's.
+// Wine's Schannel cannot serve TLS ("GnuTLS error: The requested data were not available"): the
+// loopback TLS server never completes a handshake there.
+constexpr const char *kNoTlsServerUnderWine = "Wine's Schannel cannot act as a TLS server";
+
 struct TrustedCertificate {
     explicit TrustedCertificate(const QString &file) { qputenv("SSL_CERT_FILE", file.toUtf8()); }
     ~TrustedCertificate() { qunsetenv("SSL_CERT_FILE"); }
@@ -116,6 +120,10 @@ private slots:
         QFETCH(ScriptServer::Script, script);
         QFETCH(qsizetype, cap);
         QFETCH(bool, whole);
+        if (script.ending == ScriptServer::Ending::Reset && !script.bytes.contains("Content-Length")
+            && testplatform::underWine())
+            QSKIP("under Wine the client meets this reset as an orderly end, which ends a body of no "
+                  "declared length");
         ScriptServer server;
         QVERIFY(server.listen());
         server.route("/doc", script);
@@ -357,6 +365,8 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, fromTls);
         QFETCH(bool, toTls);
+        if ((fromTls || toTls) && testplatform::underWine())
+            QSKIP(kNoTlsServerUnderWine);
         LoopbackServer plain, tls;
         QVERIFY(plain.listen());
         if (fromTls || toTls) // (a certificate takes a moment to make)
@@ -383,6 +393,8 @@ private slots:
     // GET and POST alike.
     void selfSignedCertificateRefused()
     {
+        if (testplatform::underWine())
+            QSKIP(kNoTlsServerUnderWine);
         LoopbackServer tls;
         QVERIFY2(tls.listenTls(), "could not set up a TLS server (openssl)");
         tls.route("/doc", LoopbackServer::response(200, kJson, kLista));

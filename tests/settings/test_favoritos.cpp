@@ -44,11 +44,6 @@ QStringList listaGuardada()
     return lista ? *lista : QStringList{QStringLiteral("<unreadable>")};
 }
 
-QString rutaCandado()
-{
-    return rutaStore() + QStringLiteral(".favoritos.lock");
-}
-
 // Files that are not what the app writes, most of which Qt's own reader accepts.
 QByteArray bytesAlAzar()
 {
@@ -223,11 +218,15 @@ private slots:
         QFETCH(int, cambios);
         preferences::write(favoritos::kClavePreferencias, {QStringLiteral("serie_1")});
         const QByteArray antes = leerStore(); // (empty where the store is no file)
-        QLockFile candado(rutaCandado());
+        QLockFile candado(favoritos::rutaCandado());
         if (candadoAjeno)
             QVERIFY(candado.tryLock(0));
 
         QProcess copia;
+        // A Windows program without a console logs to the debugger unless told to use stderr.
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+        copia.setProcessEnvironment(entorno);
         copia.start(QStringLiteral(FAVORITOS_CONMUTADOR),
                     {"salir", QString::number(cambios), senal ? QStringLiteral("senal") : QStringLiteral("ventana")});
         QVERIFY(copia.waitForStarted());

@@ -36,4 +36,8 @@ QList<QPair<const char *, int>> sessionEndSignals();
 // Sends `signal` to the process `pid`; true when it was sent.
 bool sendSignal(qint64 pid, int signal);
 
+// Whether this Windows program runs under Wine (never on other systems): the few rows that meet a
+// difference of Wine's from Windows skip there, saying which.
+bool underWine();
+
 } // namespace testplatform

@@ -68,4 +68,9 @@ bool sendSignal(qint64 pid, int signal)
     return ::kill(pid_t(pid), signal) == 0;
 }
 
+bool underWine()
+{
+    return false;
+}
+
 } // namespace testplatform

@@ -1,6 +1,7 @@
 #include "test_platform.h"
 
 #include <winsock2.h>
+#include <windows.h>
 
 namespace testplatform {
 
@@ -55,6 +56,13 @@ QList<QPair<const char *, int>> sessionEndSignals()
 bool sendSignal(qint64, int)
 {
     return false;
+}
+
+bool underWine()
+{
+    // Wine's ntdll exports its version; Windows' does not.
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
 }
 
 } // namespace testplatform
