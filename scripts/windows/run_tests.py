@@ -9,10 +9,14 @@ why) and a closing count; exits 1 when a test that ran did not pass.
 import argparse
 import json
 import os
+import queue
 import re
 import subprocess
 import sys
+import threading
 import time
+
+LOCK = threading.Lock()  # the workers' shared output
 
 # Tests that stay out of the Wine run, and why. Anything not listed runs.
 NOT_UNDER_WINE = {
@@ -83,6 +87,8 @@ def main():
     ap.add_argument("--scale", type=float, default=2.0, help="time-limit factor under Wine")
     ap.add_argument("--results", help="file the results are appended to (JSON lines)")
     ap.add_argument("-R", dest="regex", default="", help="only tests whose name matches")
+    ap.add_argument("--wineprefixes", default="",
+                    help="comma-separated Wine prefixes, one test at a time in each (default: $WINEPREFIX)")
     args = ap.parse_args()
     if args.list_targets:
         for t in ctest_list(args.build):
@@ -91,6 +97,7 @@ def main():
         return 0
     os.makedirs(args.logs, exist_ok=True)
 
+    jobs = []
     for t in ctest_list(args.build):
         name = t["name"]
         if args.regex and not re.search(args.regex, name):
@@ -114,65 +121,92 @@ def main():
         if not exe:
             record(args.results, name, "failed", "not built", 0.0)
             continue
+        jobs.append((t, exe, env_list, window))
 
-        env = dict(os.environ)
-        for e in env_list:
-            k, _, v = e.partition("=")
-            if k in ("LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
-                continue
-            env[k] = v
-        if window:
-            env["QSG_RHI_BACKEND"] = "opengl"  # Wine cannot compile Qt's Direct3D shaders
-        # With Qt Quick's threaded render loop a test under Wine passes every function and then
-        # never exits (stuck in process exit once its other threads have ended); with the basic
-        # loop the same test exits.
-        env["QSG_RENDER_LOOP"] = "basic"
-        # A fresh preferences store per test, as the per-test XDG folders give on Linux.
-        subprocess.run(["wine", "reg", "delete", r"HKCU\Software\Velorix", "/f"], env=env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        out = os.path.join(args.logs, name + ".txt")
-        log = os.path.join(args.logs, name + ".log")
-        if os.path.exists(out):
-            os.remove(out)
-        limit = t["timeout"] * args.scale
-        start = time.monotonic()
-        with open(log, "w") as lf:
-            # Qt Test prints nothing when its output is redirected under Wine: it writes a file.
-            p = subprocess.Popen(["wine", exe] + t["command"][1:] + ["-o", out + ",txt"], cwd=t["cwd"],
-                                 env=env, stdout=lf, stderr=subprocess.STDOUT, start_new_session=True)
-            rc, timed_out, finished = wait_for_exit(p, out, start + limit)
-        took = time.monotonic() - start
-        totals = qt_totals(out)
-        crashed = "Unhandled page fault" in open(log, errors="replace").read() or \
-            "Unhandled exception" in open(log, errors="replace").read()
-        if timed_out:
-            why = f"no exit within {EXIT_GRACE:.0f} s of its last function" if finished else f"no exit after {limit:.0f} s"
-            if totals:
-                why += f" (its functions had finished: {totals[0]} passed, {totals[1]} failed)"
-            record(args.results, name, "failed", why, took)
-        elif args.phase == "nowindow" and totals and totals[1] and any(
-                "Exposed" in m or "open()" in m or "window" in m.lower() for m in map(failure_text, totals[4])):
-            # Qt's offscreen platform never exposes a Qt Quick window under Wine (Windows has no
-            # offscreen OpenGL, and Wine cannot compile the Direct3D shaders): a test that failed
-            # waiting for its window runs again with the window tests, on the windows platform.
-            with open(os.path.join(args.logs, "needs-window.txt"), "a") as f:
-                f.write(name + "\n")
+    # One worker per Wine prefix, each with its own registry and Wine server; the longest time
+    # limits start first, so the longest test does not start last.
+    jobs.sort(key=lambda j: -j[0]["timeout"])
+    pending = queue.Queue()
+    for j in jobs:
+        pending.put(j)
+
+    def worker(prefix):
+        while True:
+            try:
+                t, exe, env_list, window = pending.get_nowait()
+            except queue.Empty:
+                return
+            run_one(args, t, exe, env_list, window, prefix)
+
+    prefixes = args.wineprefixes.split(",") if args.wineprefixes else [os.environ["WINEPREFIX"]]
+    workers = [threading.Thread(target=worker, args=(p,)) for p in prefixes]
+    for w in workers:
+        w.start()
+    for w in workers:
+        w.join()
+
+
+def run_one(args, t, exe, env_list, window, prefix):
+    name = t["name"]
+    env = dict(os.environ)
+    env["WINEPREFIX"] = prefix
+    for e in env_list:
+        k, _, v = e.partition("=")
+        if k in ("LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            continue
+        env[k] = v
+    if window:
+        env["QSG_RHI_BACKEND"] = "opengl"  # Wine cannot compile Qt's Direct3D shaders
+    # With Qt Quick's threaded render loop a test under Wine passes every function and then
+    # never exits (stuck in process exit once its other threads have ended); with the basic
+    # loop the same test exits.
+    env["QSG_RENDER_LOOP"] = "basic"
+    # A fresh preferences store per test, as the per-test XDG folders give on Linux.
+    subprocess.run(["wine", "reg", "delete", r"HKCU\Software\Velorix", "/f"], env=env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    out = os.path.join(args.logs, name + ".txt")
+    log = os.path.join(args.logs, name + ".log")
+    if os.path.exists(out):
+        os.remove(out)
+    limit = t["timeout"] * args.scale
+    start = time.monotonic()
+    with open(log, "w") as lf:
+        # Qt Test prints nothing when its output is redirected under Wine: it writes a file.
+        p = subprocess.Popen(["wine", exe] + t["command"][1:] + ["-o", out + ",txt"], cwd=t["cwd"],
+                             env=env, stdout=lf, stderr=subprocess.STDOUT, start_new_session=True)
+        rc, timed_out, finished = wait_for_exit(p, out, start + limit)
+    took = time.monotonic() - start
+    totals = qt_totals(out)
+    crashed = "Unhandled page fault" in open(log, errors="replace").read() or \
+        "Unhandled exception" in open(log, errors="replace").read()
+    if timed_out:
+        why = f"no exit within {EXIT_GRACE:.0f} s of its last function" if finished else f"no exit after {limit:.0f} s"
+        if totals:
+            why += f" (its functions had finished: {totals[0]} passed, {totals[1]} failed)"
+        record(args.results, name, "failed", why, took)
+    elif args.phase == "nowindow" and totals and totals[1] and any(
+            "Exposed" in m or "open()" in m or "window" in m.lower() for m in map(failure_text, totals[4])):
+        # A test that failed waiting for its window runs again with the window tests, on the
+        # windows platform.
+        with LOCK, open(os.path.join(args.logs, "needs-window.txt"), "a") as f:
+            f.write(name + "\n")
+        with LOCK:
             print(f"  {'MOVED':8} {name:32} {took:6.1f} s  its window never showed offscreen: runs again with the window tests", flush=True)
-        elif totals is None:
-            record(args.results, name, "failed",
-                   f"exit {rc}{', access violation' if crashed else ''}, no Qt Test totals (see {log})", took)
-        else:
-            passed, failed, skipped, skips, fails = totals
-            detail = f"{passed} passed, {failed} failed, {skipped} skipped"
-            if skips:
-                reasons = sorted({r for _, r in skips})
-                detail += "; skips: " + " | ".join(reasons)
-            if fails:
-                detail += "; first failure: " + fails[0]
-            ok = rc == 0 and failed == 0
-            if not ok and failed == 0:
-                detail += f"; exit {rc}"
-            record(args.results, name, "passed" if ok else "failed", detail, took)
+    elif totals is None:
+        record(args.results, name, "failed",
+               f"exit {rc}{', access violation' if crashed else ''}, no Qt Test totals (see {log})", took)
+    else:
+        passed, failed, skipped, skips, fails = totals
+        detail = f"{passed} passed, {failed} failed, {skipped} skipped"
+        if skips:
+            reasons = sorted({r for _, r in skips})
+            detail += "; skips: " + " | ".join(reasons)
+        if fails:
+            detail += "; first failure: " + fails[0]
+        ok = rc == 0 and failed == 0
+        if not ok and failed == 0:
+            detail += f"; exit {rc}"
+        record(args.results, name, "passed" if ok else "failed", detail, took)
 
 
 # A test whose functions have all reported gets this long to exit: a process that hangs in its
@@ -200,9 +234,10 @@ def wait_for_exit(p, out, deadline):
 
 
 def record(results, name, status, detail, took):
-    with open(results, "a") as f:
-        f.write(json.dumps({"name": name, "status": status, "detail": detail, "seconds": round(took, 1)}) + "\n")
-    print(f"  {status.upper():8} {name:32} {took:6.1f} s  {detail}", flush=True)
+    with LOCK:
+        with open(results, "a") as f:
+            f.write(json.dumps({"name": name, "status": status, "detail": detail, "seconds": round(took, 1)}) + "\n")
+        print(f"  {status.upper():8} {name:32} {took:6.1f} s  {detail}", flush=True)
 
 
 if __name__ == "__main__":

@@ -24,11 +24,18 @@ export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # QML modules beside its own DLLs.
 export WINEPATH="$(winpath "$qt/bin");$(winpath "$gcc_dlls");$(winpath /usr/x86_64-w64-mingw32/lib)"
 export LC_ALL=C.UTF-8
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Windows tests: making the Wine prefix $WINEPREFIX"
-    wineboot --init >/dev/null 2>&1
-    wineserver -w
-fi
+# The no-window tests run two at a time (VELORIX_WIN_TEST_JOBS), each worker in its own Wine prefix:
+# its own registry, so each test still starts with an empty preferences store.
+prefixes=("$WINEPREFIX")
+for ((i = 2; i <= ${VELORIX_WIN_TEST_JOBS:-2}; i++)); do prefixes+=("$WINEPREFIX-$i"); done
+for p in "${prefixes[@]}"; do
+    if [ ! -f "$p/system.reg" ]; then
+        echo "Windows tests: making the Wine prefix $p"
+        (WINEPREFIX=$p wineboot --init >/dev/null 2>&1 && WINEPREFIX=$p wineserver -w) &
+    fi
+done
+wait
+stop_wine() { local p; for p in "${prefixes[@]}"; do WINEPREFIX=$p wineserver -k 2>/dev/null || true; done; }
 
 logs=$build/wine-tests
 rm -rf "$logs" && mkdir -p "$logs"
@@ -45,7 +52,7 @@ mpv=()
 demo=""
 cleanup() {
     [ -n "$demo" ] && kill "$demo" 2>/dev/null && wait "$demo" 2>/dev/null
-    wineserver -k 2>/dev/null || true
+    stop_wine
 }
 trap cleanup EXIT
 if [ -f "$qt/bin/libmpv-2.dll" ]; then
@@ -63,13 +70,13 @@ fi
 # ones through which Qt's event loop and a program's own windows (a test's helper copy) work.
 # Wine's desktop starts again on each display.
 run() {
-    wineserver -k 2>/dev/null || true
+    stop_wine
     xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
         python3 "$root/scripts/windows/run_tests.py" --build "$build" --logs "$logs" --results "$results" \
             -R "$regex" "${mpv[@]}" "$@"
 }
-echo "Windows tests under Wine, no window (Qt's offscreen platform):"
-run --phase nowindow
+echo "Windows tests under Wine, no window (Qt's offscreen platform), ${#prefixes[@]} at a time:"
+run --phase nowindow --wineprefixes "$(IFS=,; echo "${prefixes[*]}")"
 if [ "${VELORIX_WIN_WINDOW_TESTS:-1}" = 1 ]; then
     echo "Windows tests under Wine, window tests (QSG_RHI_BACKEND=opengl):"
     run --phase window

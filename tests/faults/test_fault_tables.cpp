@@ -579,8 +579,9 @@ private slots:
             return nullptr;
         };
         const auto imagen = [&](const QString &fuente) { return buscar(m_window->contentItem(), fuente); };
-        // Error: the placeholder shows.
-        QTRY_VERIFY_WITH_TIMEOUT(imagen(logoLocal) && imagen(logoLocal)->property("status").toInt() == 3, 10000);
+        // Error: the placeholder shows. (The bound covers the live TV view's first load on a slow
+        // machine: 11 s under Wine.)
+        QTRY_VERIFY_WITH_TIMEOUT(imagen(logoLocal) && imagen(logoLocal)->property("status").toInt() == 3, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(imagen(logoRed) && imagen(logoRed)->property("status").toInt() == 1, 10000);
     }
 };
