@@ -324,9 +324,11 @@ stage_mpv() {
     # feature off (auto_features), so none is picked up by chance. No Lua or JavaScript scripts.
     # LGPL (gpl=false): what that drops (discs, DVB, X11, Direct3D 9 output) is not used here.
     # Its own Windows threads, so no winpthread DLL; zlib for Matroska's compressed tracks.
-    # prefer_static: FFmpeg's and libass's dependencies come from their .pc files' private lists.
+    # prefer_static: FFmpeg's and libass's dependencies come from their .pc files' private lists;
+    # -static links the MinGW runtime in too (libgcc's thread-local storage, winpthread's
+    # clock_gettime and nanosleep), so the DLL imports none of its DLLs.
     meson setup "$build" "$src" --cross-file "$(meson_cross)" --prefix "$qt" --libdir lib \
-        --buildtype release -Dprefer_static=true -Dauto_features=disabled \
+        --buildtype release -Dprefer_static=true -Dauto_features=disabled -Dc_link_args=-static \
         -Dlibmpv=true -Dcplayer=false -Dgpl=false -Dtests=false -Dbuild-date=false \
         -Dgl=enabled -Dgl-win32=enabled -Dwasapi=enabled -Dwin32-internal-pthreads=enabled \
         -Dzlib=enabled -Dstdatomic=enabled -Dvector=enabled -Dlua=disabled -Djavascript=disabled
