@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows dependency prefix from Debian 12's own source packages and packs it:
 #   scripts/windows/build-deps.sh PREFIX [STAGE...]
-# PREFIX/qt6-mingw receives Qt 6.4.2 (qtbase, qtdeclarative), QCoro, libcurl (Schannel) and simdjson;
+# PREFIX/qt6-mingw receives Qt 6.4.2 (qtbase, qtdeclarative), QCoro, libcurl (Schannel), simdjson and
+# libmpv-2.dll (mpv 0.35.1 with FFmpeg 5.1, libass, FreeType, FriBidi and HarfBuzz linked in);
 # PREFIX/velorix-win-deps-<versions>.tar.xz is the packed prefix, with qt6-mingw/MANIFEST.txt (versions,
 # source sums, sizes). Sources and build folders go to PREFIX.work/ (or $VELORIX_WIN_DEPS_WORK).
-# Stages, in order: fetch qtbase qtdeclarative qcoro curl simdjson mpvheaders pack. Each finished
-# stage leaves a stamp, so a second run resumes after the last one that completed; naming stages
-# runs those again. The whole run goes under nice: it takes about 80 CPU-minutes, mostly Qt.
+# Stages, in order: fetch qtbase qtdeclarative qcoro curl simdjson freetype fribidi harfbuzz libass
+# ffmpeg mpv mpvheaders pack. Each finished stage leaves a stamp, so a second run resumes after the
+# last one that completed; naming stages runs those again. The whole run goes under nice: it takes
+# about 100 CPU-minutes, mostly Qt; the libmpv stages take about 20 of them (FFmpeg ~6, HarfBuzz ~7).
 #
 # Debian's pool does not serve two of the sources on this network (qt6-declarative's orig tarball,
 # qcoro): their unmodified upstream tarballs come from $VELORIX_WIN_SRC (default: ../shared/windows/src
@@ -32,6 +34,11 @@ CURL_VERSION=7.88.1
 SIMDJSON_VERSION=3.0.1
 QCORO_VERSION=0.8.0
 MPV_VERSION=0.35.1
+FFMPEG_VERSION=5.1
+LIBASS_VERSION=0.17.1
+FREETYPE_VERSION=2.12.1
+FRIBIDI_VERSION=1.0.8
+HARFBUZZ_VERSION=6.0.0
 declare -A UPSTREAM_SHA256=(
     [qtdeclarative-everywhere-src-6.4.2.tar.xz]=57a86cc8dc7c07d39475bba571749fe6ff547619fba2aab049a2ba0c290ec56d
     [qcoro-0.8.0.tar.gz]=b4179bd66636b911122edf8c1a656f36bd454de102266ce2ac7dcec22fd1ecf5
@@ -69,11 +76,9 @@ stage_fetch() {
         cd "$work/src"
         # apt checks every file against the signed Release file, then dpkg-source unpacks it
         # with Debian's patches applied.
-        for pkg in qt6-base curl simdjson; do
-            ls -d "$work"/src/"$pkg"-*/ >/dev/null 2>&1 || apt-get "${opts[@]}" source "$pkg"
+        for pkg in qt6-base curl simdjson freetype fribidi harfbuzz libass ffmpeg mpv; do
+            ls -d "$work"/src/"$pkg"-[0-9]*/ >/dev/null 2>&1 || apt-get "${opts[@]}" source "$pkg"
         done
-        [ "${VELORIX_WITH_MPV:-0}" = 1 ] && { ls -d mpv-*/ >/dev/null 2>&1 || apt-get "${opts[@]}" source mpv; }
-        true
     )
     # The two the pool does not serve here.
     local f
@@ -88,7 +93,9 @@ stage_fetch() {
     [ -d "$work/src/qcoro-$QCORO_VERSION" ] || tar -xzf "$srcdir/qcoro-$QCORO_VERSION.tar.gz" -C "$work/src"
     # Versions as Debian's changelog names them.
     local s
-    for s in "qt6-base-$QT_VERSION*" "curl-$CURL_VERSION" "simdjson-$SIMDJSON_VERSION"; do
+    for s in "qt6-base-$QT_VERSION*" "curl-$CURL_VERSION" "simdjson-$SIMDJSON_VERSION" "freetype-$FREETYPE_VERSION*" \
+             "fribidi-$FRIBIDI_VERSION" "harfbuzz-$HARFBUZZ_VERSION*" "libass-$LIBASS_VERSION" "ffmpeg-$FFMPEG_VERSION*" \
+             "mpv-$MPV_VERSION"; do
         [ -n "$(src_of "$s")" ] || { log "fetched sources lack $s"; ls "$work/src"; exit 1; }
     done
     sha256sum "$work"/src/*.dsc "$srcdir"/qtdeclarative-*.tar.xz "$srcdir"/qcoro-*.tar.gz > "$work/sources.sha256"
@@ -188,16 +195,155 @@ stage_simdjson() {
     cmake --install "$build"
 }
 
+# libmpv-2.dll: mpv with FFmpeg, libass and libass's FreeType, FriBidi and HarfBuzz linked in
+# statically, so the one DLL imports only Windows' own. Those static libraries, their headers and
+# .pc files go to $qt (lib/, include/, lib/pkgconfig/).
+
+# pkg-config finds only the prefix's packages and MinGW's zlib, never the host's.
+cross_pkg_config() {
+    export PKG_CONFIG_LIBDIR=$qt/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig PKG_CONFIG_PATH=
+}
+
+# Meson's cross file, written here so it names this prefix's pkg-config folders.
+meson_cross() {
+    local f=$work/meson-mingw64.ini
+    cat > "$f" <<EOF
+[binaries]
+c = 'x86_64-w64-mingw32-gcc-posix'
+cpp = 'x86_64-w64-mingw32-g++-posix'
+ar = 'x86_64-w64-mingw32-ar'
+strip = 'x86_64-w64-mingw32-strip'
+windres = 'x86_64-w64-mingw32-windres'
+pkgconfig = 'pkg-config'
+
+[properties]
+pkg_config_libdir = ['$qt/lib/pkgconfig', '/usr/x86_64-w64-mingw32/lib/pkgconfig']
+
+[host_machine]
+system = 'windows'
+cpu_family = 'x86_64'
+cpu = 'x86_64'
+endian = 'little'
+EOF
+    echo "$f"
+}
+
+meson_static() { # SOURCE BUILD [OPTION...]: a static, release library into $qt
+    local src=$1 build=$2
+    shift 2
+    rm -rf "$build"
+    meson setup "$build" "$src" --cross-file "$(meson_cross)" --prefix "$qt" --libdir lib \
+        --buildtype release -Ddefault_library=static -Dwrap_mode=nodownload "$@"
+    ninja -C "$build" -j "$jobs"
+    meson install -C "$build" --quiet
+}
+
+stage_freetype() {
+    local src
+    src=$(src_of "freetype-$FREETYPE_VERSION*")
+    apply_patches "$src" freetype
+    # libass hands it only TrueType/OpenType fonts: no compressed (zlib, bzip2, brotli) fonts, no PNG
+    # colour glyphs, no HarfBuzz auto-hinting (HarfBuzz would need FreeType in turn).
+    meson_static "$src" "$work/build/freetype" -Dzlib=none -Dbzip2=disabled -Dbrotli=disabled -Dpng=disabled \
+        -Dharfbuzz=disabled -Dtests=disabled
+}
+
+stage_fribidi() {
+    local src
+    src=$(src_of "fribidi-$FRIBIDI_VERSION")
+    apply_patches "$src" fribidi
+    # 1.0.8 always builds its two small programs and tests too; they are not installed.
+    meson_static "$src" "$work/build/fribidi" -Ddocs=false
+}
+
+stage_harfbuzz() {
+    local src
+    src=$(src_of "harfbuzz-$HARFBUZZ_VERSION*")
+    apply_patches "$src" harfbuzz
+    # The shaper alone: libass brings its own font functions over FreeType, so no hb-ft; no GLib,
+    # ICU or Cairo (its command-line tools need GLib, so they are left out too).
+    meson_static "$src" "$work/build/harfbuzz" -Dfreetype=disabled -Dglib=disabled -Dgobject=disabled \
+        -Dcairo=disabled -Dchafa=disabled -Dicu=disabled -Dgraphite2=disabled -Dtests=disabled \
+        -Dintrospection=disabled -Ddocs=disabled -Dbenchmark=disabled
+}
+
+stage_libass() {
+    local src build=$work/build/libass
+    src=$(src_of "libass-$LIBASS_VERSION")
+    apply_patches "$src" libass
+    cross_pkg_config
+    rm -rf "$build" && mkdir -p "$build"
+    (
+        cd "$build"
+        # Fonts come from DirectWrite (Windows' own font list), not Fontconfig. nasm assembles its
+        # x86-64 blur and blend routines.
+        "$src/configure" --host=x86_64-w64-mingw32 --prefix="$qt" CC=x86_64-w64-mingw32-gcc-posix \
+            --enable-static --disable-shared --disable-fontconfig --enable-directwrite --enable-asm \
+            --disable-libunibreak --disable-test --disable-compare --disable-profile --disable-fuzz
+        make -j "$jobs"
+        make install
+    )
+}
+
+stage_ffmpeg() {
+    local src build=$work/build/ffmpeg
+    src=$(src_of "ffmpeg-$FFMPEG_VERSION*")
+    apply_patches "$src" ffmpeg
+    cross_pkg_config
+    rm -rf "$build" && mkdir -p "$build"
+    (
+        cd "$build"
+        # Only what the service's streams use: HLS over HTTP(S) (TLS through Schannel, crypto for
+        # AES-128 segments) carrying MPEG-TS or fragmented MP4, plain MP4, H.264 video, AAC audio,
+        # and the subtitle formats such streams carry (MP4's mov_text, WebVTT, SubRip, ASS).
+        # libavfilter only because mpv requires it: its buffer sources and sinks are always built.
+        # No devices, encoders, muxers or programs. Autodetection off, so nothing the build machine
+        # happens to have (DXVA, Media Foundation, SDL, iconv) slips in; Windows' own threads, zlib
+        # for compressed MP4 headers and HTTP answers.
+        "$src/configure" --prefix="$qt" --target-os=mingw32 --arch=x86_64 \
+            --cross-prefix=x86_64-w64-mingw32- --cc=x86_64-w64-mingw32-gcc-posix \
+            --cxx=x86_64-w64-mingw32-g++-posix --pkg-config=pkg-config --pkg-config-flags=--static \
+            --enable-static --disable-shared --disable-programs --disable-doc --disable-debug \
+            --disable-avdevice --disable-postproc --disable-autodetect --disable-everything \
+            --enable-w32threads --enable-zlib --enable-schannel --enable-network \
+            --enable-protocol=http,https,tcp,tls,crypto \
+            --enable-demuxer=hls,mpegts,mov,aac,webvtt,srt,ass \
+            --enable-parser=h264,aac \
+            --enable-decoder=h264,aac,movtext,webvtt,subrip,ass,ssa
+        make -j "$jobs"
+        make install
+    )
+}
+
+stage_mpv() {
+    local src build=$work/build/mpv
+    src=$(src_of "mpv-$MPV_VERSION")
+    apply_patches "$src" mpv
+    rm -rf "$build"
+    # The library alone, with the OpenGL render API over WGL and WASAPI sound; every other optional
+    # feature off (auto_features), so none is picked up by chance. No Lua or JavaScript scripts.
+    # LGPL (gpl=false): what that drops (discs, DVB, X11, Direct3D 9 output) is not used here.
+    # Its own Windows threads, so no winpthread DLL; zlib for Matroska's compressed tracks.
+    # prefer_static: FFmpeg's and libass's dependencies come from their .pc files' private lists;
+    # -static links the MinGW runtime in too (libgcc's thread-local storage, winpthread's
+    # clock_gettime and nanosleep), so the DLL imports none of its DLLs.
+    meson setup "$build" "$src" --cross-file "$(meson_cross)" --prefix "$qt" --libdir lib \
+        --buildtype release -Dprefer_static=true -Dauto_features=disabled -Dc_link_args=-static \
+        -Dlibmpv=true -Dcplayer=false -Dgpl=false -Dtests=false -Dbuild-date=false \
+        -Dgl=enabled -Dgl-win32=enabled -Dwasapi=enabled -Dwin32-internal-pthreads=enabled \
+        -Dzlib=enabled -Dstdatomic=enabled -Dvector=enabled -Dlua=disabled -Djavascript=disabled
+    ninja -C "$build" -j "$jobs"
+    cp "$build/libmpv-2.dll" "$qt/bin/"
+    x86_64-w64-mingw32-strip "$qt/bin/libmpv-2.dll"
+}
+
 stage_mpvheaders() {
     # libmpv is loaded at run time; only its client API headers are needed to build the app.
+    # Those of the mpv source libmpv-2.dll was built from.
     local src
     src=$(src_of "mpv-$MPV_VERSION")
     mkdir -p "$qt/include/mpv"
-    if [ -n "$src" ]; then
-        cp "$src"/libmpv/*.h "$qt/include/mpv/"
-    else
-        cp /usr/include/mpv/*.h "$qt/include/mpv/" # Debian's libmpv-dev, the same 0.35.1
-    fi
+    cp "$src"/libmpv/*.h "$qt/include/mpv/"
 }
 
 stage_pack() {
@@ -210,7 +356,10 @@ stage_pack() {
         echo "qcoro $QCORO_VERSION (upstream tarball, static, Core + Network)"
         echo "curl $CURL_VERSION (Debian $(basename "$(src_of "curl-$CURL_VERSION")"), Schannel, HTTP only, DLL)"
         echo "simdjson $SIMDJSON_VERSION (Debian, static)"
-        [ -f "$qt/bin/libmpv-2.dll" ] && echo "libmpv $MPV_VERSION (libmpv-2.dll)"
+        echo "libmpv $MPV_VERSION (Debian $(basename "$(src_of "mpv-$MPV_VERSION")"), libmpv-2.dll, LGPL, OpenGL render API)," \
+             "with, linked in statically:"
+        echo "  ffmpeg $(basename "$(src_of "ffmpeg-$FFMPEG_VERSION*")" | sed 's/^ffmpeg-//') (Debian; HLS, MPEG-TS, MP4, H.264, AAC, subtitles; Schannel)"
+        echo "  libass $LIBASS_VERSION, freetype $FREETYPE_VERSION, fribidi $FRIBIDI_VERSION, harfbuzz $HARFBUZZ_VERSION (Debian)"
         echo
         echo "sources (SHA-256):"
         sed "s|$work/src/||; s|$srcdir/||" "$work/sources.sha256"
@@ -223,9 +372,14 @@ stage_pack() {
     log "packed $prefix/$name.tar.xz ($(du -h "$prefix/$name.tar.xz" | cut -f1); unpacked $(du -sh "$qt" | cut -f1))"
 }
 
-stages=(fetch qtbase qtdeclarative qcoro curl simdjson mpvheaders pack)
+stages=(fetch qtbase qtdeclarative qcoro curl simdjson freetype fribidi harfbuzz libass ffmpeg mpv mpvheaders pack)
 if [ $# -gt 0 ]; then
-    for s in "$@"; do "stage_$s"; stamp "$s"; done
+    for s in "$@"; do
+        start=$SECONDS
+        "stage_$s"
+        stamp "$s"
+        log "$s took $((SECONDS - start)) s"
+    done
 else
     for s in "${stages[@]}"; do
         done_stage "$s" && { log "$s already done"; continue; }

@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 "$root/scripts/install-deps.sh"
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
-  libz-mingw-w64-dev          # zlib for curl in build-deps.sh
+  libz-mingw-w64-dev          # zlib for curl, FFmpeg and mpv in build-deps.sh
+  meson nasm pkgconf          # libmpv's build: Meson projects, FFmpeg's and libass's x86 assembly, .pc files
   qt6-shadertools-dev qt6-shader-baker  # host qsb for qtdeclarative's shaders
   libwine-dev                 # wintab.h / pktdef.h, which Debian's qtbase tarball drops
   wine64 wine                 # on Debian 12 the command is `wine`
