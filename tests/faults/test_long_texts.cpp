@@ -138,6 +138,10 @@ class TestLongTexts : public QObject {
             auto *canales = qobject_cast<LiveTvScreenState *>(catalogo->vistaEmbebida());
             // The rows reach the grid at the model's reset; the download and search form come first.
             connect(canales->canalesFiltrados(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { vigilar(); });
+            // A short list can be loaded already (the download and its decoding both done by the
+            // time they were awaited): the grid gets its rows when the view builds it, still to come.
+            if (!canales->cargando())
+                vigilar();
             if (!QTest::qWaitFor([&] { return !canales->cargando(); }, 60000))
                 return {-1, -1};
             if (!m_vigia)
