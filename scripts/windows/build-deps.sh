@@ -238,6 +238,14 @@ meson_static() { # SOURCE BUILD [OPTION...]: a static, release library into $qt
     meson install -C "$build" --quiet
 }
 
+configure_make() { # BUILD CONFIGURE [OPTION...]: a configure script run in a fresh BUILD, then make install
+    local build=$1
+    shift
+    cross_pkg_config
+    rm -rf "$build" && mkdir -p "$build"
+    (cd "$build" && "$@" && make -j "$jobs" && make install)
+}
+
 stage_freetype() {
     local src
     src=$(src_of "freetype-$FREETYPE_VERSION*")
@@ -268,51 +276,38 @@ stage_harfbuzz() {
 }
 
 stage_libass() {
-    local src build=$work/build/libass
+    local src
     src=$(src_of "libass-$LIBASS_VERSION")
     apply_patches "$src" libass
-    cross_pkg_config
-    rm -rf "$build" && mkdir -p "$build"
-    (
-        cd "$build"
-        # Fonts come from DirectWrite (Windows' own font list), not Fontconfig. nasm assembles its
-        # x86-64 blur and blend routines.
-        "$src/configure" --host=x86_64-w64-mingw32 --prefix="$qt" CC=x86_64-w64-mingw32-gcc-posix \
-            --enable-static --disable-shared --disable-fontconfig --enable-directwrite --enable-asm \
-            --disable-libunibreak --disable-test --disable-compare --disable-profile --disable-fuzz
-        make -j "$jobs"
-        make install
-    )
+    # Fonts come from DirectWrite (Windows' own font list), not Fontconfig. nasm assembles its
+    # x86-64 blur and blend routines.
+    configure_make "$work/build/libass" "$src/configure" --host=x86_64-w64-mingw32 --prefix="$qt" \
+        CC=x86_64-w64-mingw32-gcc-posix --enable-static --disable-shared --disable-fontconfig \
+        --enable-directwrite --enable-asm --disable-libunibreak --disable-test --disable-compare \
+        --disable-profile --disable-fuzz
 }
 
 stage_ffmpeg() {
-    local src build=$work/build/ffmpeg
+    local src
     src=$(src_of "ffmpeg-$FFMPEG_VERSION*")
     apply_patches "$src" ffmpeg
-    cross_pkg_config
-    rm -rf "$build" && mkdir -p "$build"
-    (
-        cd "$build"
-        # Only what the service's streams use: HLS over HTTP(S) (TLS through Schannel, crypto for
-        # AES-128 segments) carrying MPEG-TS or fragmented MP4, plain MP4, H.264 video, AAC audio,
-        # and the subtitle formats such streams carry (MP4's mov_text, WebVTT, SubRip, ASS).
-        # libavfilter only because mpv requires it: its buffer sources and sinks are always built.
-        # No devices, encoders, muxers or programs. Autodetection off, so nothing the build machine
-        # happens to have (DXVA, Media Foundation, SDL, iconv) slips in; Windows' own threads, zlib
-        # for compressed MP4 headers and HTTP answers.
-        "$src/configure" --prefix="$qt" --target-os=mingw32 --arch=x86_64 \
-            --cross-prefix=x86_64-w64-mingw32- --cc=x86_64-w64-mingw32-gcc-posix \
-            --cxx=x86_64-w64-mingw32-g++-posix --pkg-config=pkg-config --pkg-config-flags=--static \
-            --enable-static --disable-shared --disable-programs --disable-doc --disable-debug \
-            --disable-avdevice --disable-postproc --disable-autodetect --disable-everything \
-            --enable-w32threads --enable-zlib --enable-schannel --enable-network \
-            --enable-protocol=http,https,tcp,tls,crypto \
-            --enable-demuxer=hls,mpegts,mov,aac,webvtt,srt,ass \
-            --enable-parser=h264,aac \
-            --enable-decoder=h264,aac,movtext,webvtt,subrip,ass,ssa
-        make -j "$jobs"
-        make install
-    )
+    # Only what the service's streams use: HLS over HTTP(S) (TLS through Schannel, crypto for
+    # AES-128 segments) carrying MPEG-TS or fragmented MP4, plain MP4, H.264 video, AAC audio,
+    # and the subtitle formats such streams carry (MP4's mov_text, WebVTT, SubRip, ASS).
+    # libavfilter only because mpv requires it: its buffer sources and sinks are always built.
+    # No devices, encoders, muxers or programs. Autodetection off, so nothing the build machine
+    # happens to have (DXVA, Media Foundation, SDL, iconv) slips in; Windows' own threads, zlib
+    # for compressed MP4 headers and HTTP answers.
+    configure_make "$work/build/ffmpeg" "$src/configure" --prefix="$qt" --target-os=mingw32 --arch=x86_64 \
+        --cross-prefix=x86_64-w64-mingw32- --cc=x86_64-w64-mingw32-gcc-posix \
+        --cxx=x86_64-w64-mingw32-g++-posix --pkg-config=pkg-config --pkg-config-flags=--static \
+        --enable-static --disable-shared --disable-programs --disable-doc --disable-debug \
+        --disable-avdevice --disable-postproc --disable-autodetect --disable-everything \
+        --enable-w32threads --enable-zlib --enable-schannel --enable-network \
+        --enable-protocol=http,https,tcp,tls,crypto \
+        --enable-demuxer=hls,mpegts,mov,aac,webvtt,srt,ass \
+        --enable-parser=h264,aac \
+        --enable-decoder=h264,aac,movtext,webvtt,subrip,ass,ssa
 }
 
 stage_mpv() {

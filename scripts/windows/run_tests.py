@@ -177,8 +177,9 @@ def run_one(args, t, exe, env_list, window, prefix):
         rc, timed_out, finished = wait_for_exit(p, out, start + limit)
     took = time.monotonic() - start
     totals = qt_totals(out)
-    crashed = "Unhandled page fault" in open(log, errors="replace").read() or \
-        "Unhandled exception" in open(log, errors="replace").read()
+    with open(log, errors="replace") as f:
+        output = f.read()
+    crashed = "Unhandled page fault" in output or "Unhandled exception" in output
     if timed_out:
         why = f"no exit within {EXIT_GRACE:.0f} s of its last function" if finished else f"no exit after {limit:.0f} s"
         if totals:
@@ -224,8 +225,10 @@ def wait_for_exit(p, out, deadline):
             pass
         now = time.monotonic()
         if finished_at is None and os.path.exists(out):
-            with open(out, errors="replace") as f:
-                if "********* Finished testing" in f.read():
+            # The marker is the log's next-to-last line: its tail is enough.
+            with open(out, "rb") as f:
+                f.seek(max(0, os.path.getsize(out) - 512))
+                if b"********* Finished testing" in f.read():
                     finished_at = now
         if now > deadline or (finished_at is not None and now - finished_at > EXIT_GRACE):
             os.killpg(p.pid, 9)
