@@ -66,9 +66,23 @@ else
 fi
 
 # 3. The installed program, started from its folder.
+# Waits until the sign-in screen has asked the demo service for its logo and the display then shows
+# the same picture in two captures a moment apart (the logo drawn), and saves it.
+wait_for_sign_in() {
+    local work=$1 shot=$2 last="" now
+    for _ in $(seq 480); do
+        sleep 0.25
+        grep -q 'GET /logo.png' "$work/demo.log" || continue
+        now=$(import -window root rgb:- | md5sum)
+        [ "$now" = "$last" ] && { import -window root "$shot"; return 0; }
+        last=$now
+    done
+    return 1
+}
 if [ -f "$app/libmpv-2.dll" ]; then
     "$root/demo/make-media.sh" "$build/demo-data" >/dev/null
-    python3 "$root/demo/server.py" --port 0 --recordings-port 0 --data "$build/demo-data" > "$work/demo.log" 2>&1 &
+    python3 "$root/demo/server.py" --port 0 --recordings-port 0 --data "$build/demo-data" --verbose \
+        > "$work/demo.log" 2>&1 &
     demo=$!
     for _ in $(seq 100); do grep -q READY "$work/demo.log" && break; sleep 0.1; done
     origin=$(sed -n 's/^READY //p' "$work/demo.log" | head -n 1)
@@ -76,11 +90,12 @@ if [ -f "$app/libmpv-2.dll" ]; then
     shot=${VELORIX_SCREENSHOT:-$work/sign-in.png}
     (cd "$app" && VELORIX_CATALOG_SERVER_URL=$origin VELORIX_SIGN_IN_SERVER_URL=$origin \
         VELORIX_LOGO_IMAGE_URL=$origin/logo.png QSG_RHI_BACKEND=opengl \
-        xvfb-run -a -s "-screen 0 1280x800x24" bash -c \
-        'wine ./velorix.exe > "$1/app.log" 2>&1 & app=$!; sleep 25; import -window root "$2"; kill $app; wineserver -k' \
-        _ "$work" "$shot") || true
+        timeout -k 5 150 xvfb-run -a -s "-screen 0 1280x800x24" bash -c "$(declare -f wait_for_sign_in)"'
+        wine ./velorix.exe > "$1/app.log" 2>&1 & app=$!
+        wait_for_sign_in "$1" "$2"; rc=$?; kill $app; wineserver -k; exit $rc' _ "$work" "$shot") \
+        || fail "the installed app did not show the sign-in screen within 120 s (log: $work/app.log)"
     grep -h "is not installed\|qrc:.*error\|Cannot load" "$work/app.log" && fail "the installed app reported a load error"
-    echo "installer check: the installed app ran 25 s against the demo service; screen saved to $shot"
+    echo "installer check: the installed app showed the sign-in screen against the demo service; saved to $shot"
 else
     set +e
     (cd "$app" && wine ./velorix.exe > "$work/app.out" 2> "$work/app.err")

@@ -89,6 +89,8 @@ def main():
     ap.add_argument("-R", dest="regex", default="", help="only tests whose name matches")
     ap.add_argument("--wineprefixes", default="",
                     help="comma-separated Wine prefixes, one test at a time in each (default: $WINEPREFIX)")
+    ap.add_argument("--displays", default="",
+                    help="comma-separated X displays of the second and later prefixes' tests (default: $DISPLAY)")
     args = ap.parse_args()
     if args.list_targets:
         for t in ctest_list(args.build):
@@ -130,26 +132,30 @@ def main():
     for j in jobs:
         pending.put(j)
 
-    def worker(prefix):
+    def worker(prefix, display):
         while True:
             try:
                 t, exe, env_list, window = pending.get_nowait()
             except queue.Empty:
                 return
-            run_one(args, t, exe, env_list, window, prefix)
+            run_one(args, t, exe, env_list, window, prefix, display)
 
     prefixes = args.wineprefixes.split(",") if args.wineprefixes else [os.environ["WINEPREFIX"]]
-    workers = [threading.Thread(target=worker, args=(p,)) for p in prefixes]
+    # A window test takes the keyboard focus of its display: each prefix's tests get their own.
+    displays = [os.environ.get("DISPLAY", "")] + [d for d in args.displays.split(",") if d]
+    displays += displays[-1:] * (len(prefixes) - len(displays))
+    workers = [threading.Thread(target=worker, args=pd) for pd in zip(prefixes, displays)]
     for w in workers:
         w.start()
     for w in workers:
         w.join()
 
 
-def run_one(args, t, exe, env_list, window, prefix):
+def run_one(args, t, exe, env_list, window, prefix, display):
     name = t["name"]
     env = dict(os.environ)
     env["WINEPREFIX"] = prefix
+    env["DISPLAY"] = display
     for e in env_list:
         k, _, v = e.partition("=")
         if k in ("LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):

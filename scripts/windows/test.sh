@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the Windows build's tests under Wine, one at a time, each with a time limit: first every
+# Runs the Windows build's tests under Wine, two at a time, each with a time limit: first every
 # test that needs no window, then the window tests with Qt Quick's OpenGL backend (Wine cannot
 # compile Qt's Direct3D shaders). Prints which ran, passed and were skipped and why; exits 1 when a
 # test that ran did not pass.
@@ -24,8 +24,8 @@ export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # QML modules beside its own DLLs.
 export WINEPATH="$(winpath "$qt/bin");$(winpath "$gcc_dlls");$(winpath /usr/x86_64-w64-mingw32/lib)"
 export LC_ALL=C.UTF-8
-# The no-window tests run two at a time (VELORIX_WIN_TEST_JOBS), each worker in its own Wine prefix:
-# its own registry, so each test still starts with an empty preferences store.
+# The tests run two at a time (VELORIX_WIN_TEST_JOBS), each worker in its own Wine prefix: its own
+# registry, so each test still starts with an empty preferences store.
 prefixes=("$WINEPREFIX")
 for ((i = 2; i <= ${VELORIX_WIN_TEST_JOBS:-2}; i++)); do prefixes+=("$WINEPREFIX-$i"); done
 for p in "${prefixes[@]}"; do
@@ -50,9 +50,12 @@ export VELORIX_TEST_TLS_CERT=$(winpath "$logs/cert.pem") VELORIX_TEST_TLS_KEY=$(
 
 mpv=()
 demo=""
+xservers=()
 cleanup() {
     [ -n "$demo" ] && kill "$demo" 2>/dev/null && wait "$demo" 2>/dev/null
     stop_wine
+    ((${#xservers[@]})) && kill "${xservers[@]}" 2>/dev/null
+    return 0
 }
 trap cleanup EXIT
 if [ -f "$qt/bin/libmpv-2.dll" ]; then
@@ -68,17 +71,27 @@ fi
 
 # Each phase on its own virtual display: Wine makes no window without one, not even the hidden
 # ones through which Qt's event loop and a program's own windows (a test's helper copy) work.
-# Wine's desktop starts again on each display.
+# Wine's desktop starts again on each display. The second and later prefixes' tests have a display
+# each, so that two window tests never take each other's keyboard focus.
+displays=()
+for ((i = 2; i <= ${#prefixes[@]}; i++)); do
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -noreset -nolisten tcp 3> "$logs/display-$i" 2>/dev/null &
+    xservers+=($!)
+    for _ in $(seq 100); do [ -s "$logs/display-$i" ] && break; sleep 0.1; done
+    [ -s "$logs/display-$i" ] || { echo "Xvfb did not start"; exit 1; }
+    displays+=(":$(cat "$logs/display-$i")")
+done
 run() {
     stop_wine
     xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
         python3 "$root/scripts/windows/run_tests.py" --build "$build" --logs "$logs" --results "$results" \
-            -R "$regex" "${mpv[@]}" "$@"
+            -R "$regex" "${mpv[@]}" --wineprefixes "$(IFS=,; echo "${prefixes[*]}")" \
+            --displays "$(IFS=,; echo "${displays[*]}")" "$@"
 }
 echo "Windows tests under Wine, no window (Qt's offscreen platform), ${#prefixes[@]} at a time:"
-run --phase nowindow --wineprefixes "$(IFS=,; echo "${prefixes[*]}")"
+run --phase nowindow
 if [ "${VELORIX_WIN_WINDOW_TESTS:-1}" = 1 ]; then
-    echo "Windows tests under Wine, window tests (QSG_RHI_BACKEND=opengl):"
+    echo "Windows tests under Wine, window tests (QSG_RHI_BACKEND=opengl), ${#prefixes[@]} at a time:"
     run --phase window
 else
     echo "Windows window tests not run (VELORIX_WIN_WINDOW_TESTS=0)"
