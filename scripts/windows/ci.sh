@@ -3,11 +3,18 @@
 #   scripts/windows/ci.sh [build|check]     (default: both, in that order)
 # `build` compiles and needs no quiet machine; `check` packs the installer, checks it and runs the
 # tests. Runs when VELORIX_WIN_DEPS names the dependency prefix (folder or packed file), when
-# /opt/velorix-win-deps holds a finished one, or when ../shared/windows/ beside the checkout holds a
-# packed one; otherwise says so in one line and succeeds.
+# ../shared/windows/ beside the checkout holds a packed one, or when /opt/velorix-win-deps holds a
+# finished one (in that order); otherwise says so in one line and succeeds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 phase=${1:-all}
+# CI takes the packed prefix beside the checkout when there is one: the same on every machine, and
+# the one the compiler cache has seen (a prefix in another folder compiles every Windows file again).
+# VELORIX_WIN_DEPS chooses another, e.g. this machine's own /opt/velorix-win-deps with libmpv-2.dll.
+if [ -z "${VELORIX_WIN_DEPS:-}" ]; then
+    packed=$(ls "$root"/../shared/windows/velorix-win-deps-*.tar.xz 2>/dev/null | tail -n 1)
+    [ -z "$packed" ] || export VELORIX_WIN_DEPS=$packed
+fi
 . "$root/scripts/windows/prefix.sh"
 if ! qt=$(velorix_win_prefix 2>/dev/null); then
     [ "$phase" = check ] || echo "Windows stage skipped: no dependency prefix (make one with scripts/windows/build-deps.sh PREFIX and set VELORIX_WIN_DEPS to it or to its .tar.xz)"
