@@ -54,7 +54,10 @@ private slots:
         QVERIFY(!player->playing());
         const qint64 pausada = player->positionUs();
         QCOMPARE(awaitResult(player->seek(20 * kSegundo)), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(player->positionUs() - 20 * kSegundo) < 100000, 5000);
+        // A precise seek decodes up to its target; the sanitized build on a busy machine takes
+        // several seconds for it.
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(player->positionUs() - 20 * kSegundo) < 100000,
+                                  qPrintable(QStringLiteral("position %1 us").arg(player->positionUs())), 20000);
         QVERIFY(!player->playing());
         QVERIFY(player->positionUs() != pausada);
         // The idle report that follows a pause is not buffering.
