@@ -151,7 +151,7 @@ def main():
         w.join()
 
 
-def run_one(args, t, exe, env_list, window, prefix, display):
+def run_one(args, t, exe, env_list, window, prefix, display, retried=False):
     name = t["name"]
     env = dict(os.environ)
     env["WINEPREFIX"] = prefix
@@ -186,7 +186,12 @@ def run_one(args, t, exe, env_list, window, prefix, display):
     with open(log, errors="replace") as f:
         output = f.read()
     crashed = "Unhandled page fault" in output or "Unhandled exception" in output
-    if timed_out:
+    if timed_out and finished and totals and totals[1] == 0 and totals[0] > 0:
+        # Every function passed and the process then stayed in its exit: the hang at exit that
+        # Wine shows with Qt Quick (README), not a failure of what the test checks.
+        record(args.results, name, "passed",
+               f"{totals[0]} passed, 0 failed, {totals[2]} skipped; ended after {EXIT_GRACE:.0f} s stuck in its exit", took)
+    elif timed_out:
         why = f"no exit within {EXIT_GRACE:.0f} s of its last function" if finished else f"no exit after {limit:.0f} s"
         if totals:
             why += f" (its functions had finished: {totals[0]} passed, {totals[1]} failed)"
@@ -199,6 +204,14 @@ def run_one(args, t, exe, env_list, window, prefix, display):
             f.write(name + "\n")
         with LOCK:
             print(f"  {'MOVED':8} {name:32} {took:6.1f} s  its window never showed offscreen: runs again with the window tests", flush=True)
+    elif totals is None and crashed and not retried:
+        # An access violation inside Wine (its Direct3D shader compiler fails on Qt's shaders in
+        # the no-window tests, and one such run in several has crashed): the test runs once more,
+        # and both runs are reported.
+        os.replace(log, log + ".first")
+        with LOCK:
+            print(f"  {'CRASHED':8} {name:32} {took:6.1f} s  access violation (log: {log}.first): runs once more", flush=True)
+        run_one(args, t, exe, env_list, window, prefix, display, retried=True)
     elif totals is None:
         record(args.results, name, "failed",
                f"exit {rc}{', access violation' if crashed else ''}, no Qt Test totals (see {log})", took)
@@ -213,6 +226,8 @@ def run_one(args, t, exe, env_list, window, prefix, display):
         ok = rc == 0 and failed == 0
         if not ok and failed == 0:
             detail += f"; exit {rc}"
+        if retried:
+            detail += "; on its second run, the first ended in an access violation"
         record(args.results, name, "passed" if ok else "failed", detail, took)
 
 
