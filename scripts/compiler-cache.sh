@@ -16,11 +16,10 @@ velorix_compiler_cache() {
     # Qt Test puts each test folder's absolute path on the command line; the tests undefine both
     # (nothing uses QFINDTESTDATA), so they must not make two checkouts' compiles look different.
     export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
-    # The sources Qt's tools generate, the same in every checkout of a commit: rcc stamps each
-    # resource with this time instead of the file's (a commit's files all get the commit's time), and
-    # a fixed hash seed keeps qmlcachegen's output in one order.
+    # rcc's output, the same in every checkout of a commit: it stamps each resource with this time
+    # instead of the file's (a commit's files all get the commit's time). qmlcachegen's is put in one
+    # order by cmake/stable_qmlcachegen.py.
     SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null) || SOURCE_DATE_EPOCH=
     [ -n "$SOURCE_DATE_EPOCH" ] && export SOURCE_DATE_EPOCH
-    export QT_HASH_SEED=0
     cache_args=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 }

@@ -11,11 +11,11 @@ phase=${1:-all}
 # CI takes the packed prefix beside the checkout when there is one: the same on every machine, and
 # the one the compiler cache has seen (a prefix in another folder compiles every Windows file again).
 # VELORIX_WIN_DEPS chooses another, e.g. this machine's own /opt/velorix-win-deps with libmpv-2.dll.
+. "$root/scripts/windows/prefix.sh"
 if [ -z "${VELORIX_WIN_DEPS:-}" ]; then
-    packed=$(ls "$root"/../shared/windows/velorix-win-deps-*.tar.xz 2>/dev/null | tail -n 1)
+    packed=$(velorix_win_packed_prefix)
     [ -z "$packed" ] || export VELORIX_WIN_DEPS=$packed
 fi
-. "$root/scripts/windows/prefix.sh"
 if ! qt=$(velorix_win_prefix 2>/dev/null); then
     [ "$phase" = check ] || echo "Windows stage skipped: no dependency prefix (make one with scripts/windows/build-deps.sh PREFIX and set VELORIX_WIN_DEPS to it or to its .tar.xz)"
     exit 0

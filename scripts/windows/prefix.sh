@@ -1,15 +1,21 @@
 # Sourced by the Windows scripts: finds the dependency prefix (see build.sh) and prints the path of
 # its qt6-mingw folder, unpacking a packed prefix first.
-velorix_win_prefix() {
-    local root deps cache name
+# The packed prefix in ../shared/windows/ beside the checkout, the newest if several; nothing if none.
+velorix_win_packed_prefix() {
+    local root
     root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    ls "$root"/../shared/windows/velorix-win-deps-*.tar.xz 2>/dev/null | tail -n 1
+}
+
+velorix_win_prefix() {
+    local deps cache name
     deps=${VELORIX_WIN_DEPS:-}
     if [ -z "$deps" ]; then
         # A prefix being built there has no manifest until its last stage.
         if [ -f /opt/velorix-win-deps/qt6-mingw/MANIFEST.txt ]; then
             deps=/opt/velorix-win-deps
         else
-            deps=$(ls "$root"/../shared/windows/velorix-win-deps-*.tar.xz 2>/dev/null | tail -n 1)
+            deps=$(velorix_win_packed_prefix)
         fi
     fi
     [ -n "$deps" ] || { echo "no Windows dependency prefix: set VELORIX_WIN_DEPS (see scripts/windows/build-deps.sh)" >&2; return 1; }
