@@ -161,8 +161,11 @@ def run_one(args, t, exe, env_list, window, prefix, display, retried=False):
         if k in ("LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
             continue
         env[k] = v
-    if window:
-        env["QSG_RHI_BACKEND"] = "opengl"  # Wine cannot compile Qt's Direct3D shaders
+    # Wine cannot compile Qt's Direct3D shaders: nothing would be drawn through Direct3D, and that
+    # path has ended a test in an access violation. Window tests draw with OpenGL; the offscreen
+    # platform has no OpenGL on Windows, so the no-window tests build their scene graph as usual
+    # and hand it to Qt's null graphics backend.
+    env["QSG_RHI_BACKEND"] = "opengl" if window else "null"
     # With Qt Quick's threaded render loop a test under Wine passes every function and then
     # never exits (stuck in process exit once its other threads have ended); with the basic
     # loop the same test exits.
@@ -185,7 +188,10 @@ def run_one(args, t, exe, env_list, window, prefix, display, retried=False):
     totals = qt_totals(out)
     with open(log, errors="replace") as f:
         output = f.read()
-    crashed = "Unhandled page fault" in output or "Unhandled exception" in output
+    # Wine ends a process that met an unhandled access violation (0xC0000005) with the low byte of
+    # that code; Qt Test and Wine say so on the output when they can.
+    crashed = (rc == 5 and totals is None) or any(
+        s in output for s in ("A crash occurred", "Unhandled page fault", "Unhandled exception"))
     if timed_out and finished and totals and totals[1] == 0 and totals[0] > 0:
         # Every function passed and the process then stayed in its exit: the hang at exit that
         # Wine shows with Qt Quick (README), not a failure of what the test checks.
