@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "helper_program.h"
 #include "test_platform.h"
 
 class TestStartup : public QObject {
@@ -23,7 +24,7 @@ void TestStartup::missingLibmpvPrintsFramedBlockAndShowsNoWindow()
     // which this logging category reports.
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.general=true"));
     app.setProcessEnvironment(env);
-    app.start(QStringLiteral(VELORIX_APP), {});
+    app.start(helperProgram("VELORIX_TEST_APP"), {});
     QVERIFY(app.waitForFinished(20000));
 
     QVERIFY(app.exitCode() != 0);
@@ -59,7 +60,7 @@ void TestStartup::sessionEndQuitsLikeClosingTheWindow()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.general=true"));
     app.setProcessEnvironment(env);
-    app.start(QStringLiteral(VELORIX_APP), {});
+    app.start(helperProgram("VELORIX_TEST_APP"), {});
     QVERIFY(app.waitForStarted());
     QByteArray err;
     QTRY_VERIFY_WITH_TIMEOUT(

@@ -3,6 +3,7 @@
 // redirect and TLS rules, and the charset rules of the body.
 #include "screens/navigator.h"
 #include "catalog/decode.h"
+#include "helper_program.h"
 #include "loopback_server.h"
 #include "loopback_settings.h"
 #include "net/http_client.h"
@@ -330,7 +331,7 @@ private slots:
         QVERIFY(server.listen());
         server.route("/doc", {head200(kJson, kLista.size()), Ending::Stall});
         QProcess probe;
-        probe.start(QStringLiteral(NET_QUIT_PROBE), {server.origin() + "/doc"});
+        probe.start(helperProgram("VELORIX_TEST_NET_QUIT_PROBE"), {server.origin() + "/doc"});
         QVERIFY(probe.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(server.requests, 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(probe.state(), QProcess::NotRunning, 10000);

@@ -2,6 +2,7 @@
 // switch, the star through the view and across processes, and what a press hands to the player.
 #include "screens/navigator.h"
 #include "app_window.h"
+#include "helper_program.h"
 #include "json_literal.h"
 #include "catalog/correccion_url.h"
 #include "platform/platform.h"
@@ -34,7 +35,7 @@ QString nombreAccesible(QQuickItem *item)
 
 int conmutador(const QStringList &args)
 {
-    return QProcess::execute(QStringLiteral(FAVORITOS_CONMUTADOR), args);
+    return QProcess::execute(helperProgram("VELORIX_TEST_FAVORITOS_CONMUTADOR"), args);
 }
 
 const char *kSerie =

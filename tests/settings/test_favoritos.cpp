@@ -1,6 +1,7 @@
 // The favourites list as the detail screens use it, on an isolated preferences store, and two
 // real processes marking titles at the same time.
 #include "screens/navigator.h"
+#include "helper_program.h"
 #include "json_literal.h"
 #include "platform/platform.h"
 #include "screens/movie_detail_screen.h"
@@ -227,7 +228,7 @@ private slots:
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
         copia.setProcessEnvironment(entorno);
-        copia.start(QStringLiteral(FAVORITOS_CONMUTADOR),
+        copia.start(helperProgram("VELORIX_TEST_FAVORITOS_CONMUTADOR"),
                     {"salir", QString::number(cambios), senal ? QStringLiteral("senal") : QStringLiteral("ventana")});
         QVERIFY(copia.waitForStarted());
         QByteArray salida;
@@ -282,8 +283,8 @@ private slots:
         preferences::clear();
         const int n = 200;
         QProcess a, b;
-        a.start(QStringLiteral(FAVORITOS_CONMUTADOR), {"marcar", "pelicula_", QString::number(n)});
-        b.start(QStringLiteral(FAVORITOS_CONMUTADOR), {"marcar", "serie_", QString::number(n)});
+        a.start(helperProgram("VELORIX_TEST_FAVORITOS_CONMUTADOR"), {"marcar", "pelicula_", QString::number(n)});
+        b.start(helperProgram("VELORIX_TEST_FAVORITOS_CONMUTADOR"), {"marcar", "serie_", QString::number(n)});
         QVERIFY(a.waitForFinished(60000));
         QVERIFY(b.waitForFinished(60000));
         QCOMPARE(a.exitCode(), 0);
