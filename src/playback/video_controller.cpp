@@ -58,6 +58,15 @@ std::shared_ptr<MpvRenderContext> VideoOutputShared::obtain()
     return created;
 }
 
+void VideoOutputShared::refuseWithoutOpenGL()
+{
+    std::lock_guard lock(mutex);
+    if (failed.exchange(true) || released || !handle)
+        return;
+    qCWarning(lcPlaybackVideo) << "la ventana no dibuja con OpenGL: no se puede mostrar el video";
+    handle->pump()->notifyRenderContext(false);
+}
+
 VideoController::VideoController(MediaPlayer *player, QObject *parent)
     : MediaOutput(parent), m_player(player), m_shared(std::make_shared<VideoOutputShared>())
 {

@@ -10,6 +10,7 @@
 #include <QQuickOpenGLUtils>
 #include <QQuickWindow>
 #include <QSGNode>
+#include <QSGRendererInterface>
 
 #include <chrono>
 
@@ -49,6 +50,13 @@ void draw(QQuickWindow *window, VideoUnderlay &u)
 {
     if (!u.visible || u.rect.isEmpty())
         return;
+    if (window->rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL) {
+        // libmpv draws with OpenGL only, into the window's own framebuffer.
+        if (u.shared)
+            u.shared->refuseWithoutOpenGL();
+        u.context.reset();
+        return;
+    }
     if (!u.shared || u.shared->released)
         u.context.reset();
     else if (!u.context)
