@@ -49,8 +49,8 @@ struct VideoOutputShared {
     // On the render thread: the shared context, created on first use. Null until attached,
     // after release, or when libmpv refused to create it.
     std::shared_ptr<MpvRenderContext> obtain();
-    // On the render thread, when the window draws through another graphics API than OpenGL (one
-    // chosen in the environment): no context can be made, and the player goes on with sound only.
+    // On the render thread, when the window draws through another graphics API than OpenGL: no
+    // context can be made; the output turns ready as failed and libmpv then fails the load.
     void refuseWithoutOpenGL();
 };
 
