@@ -190,7 +190,7 @@ def run_one(args, t, exe, env_list, window, prefix, display, retried=False):
         output = f.read()
     # Wine ends a process that met an unhandled access violation (0xC0000005) with the low byte of
     # that code; Qt Test and Wine say so on the output when they can.
-    crashed = (rc == 5 and totals is None) or any(
+    crashed = rc == 5 or any(
         s in output for s in ("A crash occurred", "Unhandled page fault", "Unhandled exception"))
     if timed_out and finished and totals and totals[1] == 0 and totals[0] > 0:
         # Every function passed and the process then stayed in its exit: the hang at exit that
@@ -211,9 +211,8 @@ def run_one(args, t, exe, env_list, window, prefix, display, retried=False):
         with LOCK:
             print(f"  {'MOVED':8} {name:32} {took:6.1f} s  its window never showed offscreen: runs again with the window tests", flush=True)
     elif totals is None and crashed and not retried:
-        # An access violation inside Wine (its Direct3D shader compiler fails on Qt's shaders in
-        # the no-window tests, and one such run in several has crashed): the test runs once more,
-        # and both runs are reported.
+        # An access violation under Wine, in Qt's Windows code as far as seen (README): the test
+        # runs once more, and both runs are reported.
         os.replace(log, log + ".first")
         with LOCK:
             print(f"  {'CRASHED':8} {name:32} {took:6.1f} s  access violation (log: {log}.first): runs once more", flush=True)

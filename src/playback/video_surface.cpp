@@ -54,7 +54,6 @@ void draw(QQuickWindow *window, VideoUnderlay &u)
         // libmpv draws with OpenGL only, into the window's own framebuffer.
         if (u.shared)
             u.shared->refuseWithoutOpenGL();
-        u.context.reset();
         return;
     }
     if (!u.shared || u.shared->released)
