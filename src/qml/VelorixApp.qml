@@ -47,7 +47,7 @@ ApplicationWindow {
             }
         }
     }
-    // Window-level back shortcuts of the pushed screens that have a back arrow: the mouse's back
+    // Window-level back shortcuts of the screens that show a back control: the mouse's back
     // button and Alt+Left. Not while the full-screen page is open (it has its own way back).
     function volverPorAtajo(): void {
         const pagina = pila.currentItem as PaginaPantalla

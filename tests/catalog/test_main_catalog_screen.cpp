@@ -421,6 +421,50 @@ private slots:
         QCOMPARE(navigator->depth(), 1);
         QTRY_VERIFY(state.isNull());
         QTRY_VERIFY(item("campoUsuario"));
+        // One can type the user name at once.
+        QTRY_VERIFY(window->activeFocusItem());
+        QCOMPARE(window->activeFocusItem()->objectName(), QStringLiteral("campoUsuario"));
+    }
+
+    // The tile with the keyboard focus stays wholly in view when the window changes size and the
+    // grid's cells move.
+    void tileConFocoVisibleTrasRedimensionar_data()
+    {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("1600x1000") << QSize(1600, 1000);
+    }
+    void tileConFocoVisibleTrasRedimensionar()
+    {
+        QFETCH(QSize, tamano);
+        QVERIFY(abrir("{}", "[]", listaDe(60, "titulo")));
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const auto foco = [&] { return window->activeFocusItem(); };
+        for (int i = 0; i < 12 && !foco()->property("poster").isValid(); ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY2(foco()->property("poster").isValid(), "Tab never reaches the poster grid");
+        for (int fila = 0; fila < 4; ++fila)
+            QTest::keyClick(window, Qt::Key_Down);
+        QQuickItem *tile = foco();
+        QQuickItem *grilla = item("grillaPosters");
+        QVERIFY(tile && grilla);
+        const QString nombre = tile->property("nombre").toString();
+
+        const qreal alto = grilla->height();
+        const qreal celda = grilla->property("cellWidth").toReal();
+        window->resize(tamano);
+        // Laid out anew: another height and other cells, then a frame for what follows from them.
+        QTRY_VERIFY(grilla->height() != alto && grilla->property("cellWidth").toReal() != celda);
+        QVERIFY(quickitems::nextFrame(window));
+        QVERIFY(quickitems::nextFrame(window));
+        const QRectF enGrilla = tile->mapRectToItem(grilla, QRectF(0, 0, tile->width(), tile->height()));
+        QVERIFY2(enGrilla.top() >= 0 && enGrilla.bottom() <= grilla->height(),
+                 qPrintable(QStringLiteral("%1 is cut by the grid's edge: %2..%3 of %4")
+                                .arg(nombre)
+                                .arg(enGrilla.top())
+                                .arg(enGrilla.bottom())
+                                .arg(grilla->height())));
+        QCOMPARE(foco(), tile);
     }
 
 private:

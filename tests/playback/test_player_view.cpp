@@ -354,8 +354,15 @@ private slots:
         const QRectF enVista = vista->mapRectToScene(QRectF(0, 0, vista->width(), vista->height()));
         QRectF enPulgar = pulgar->mapRectToScene(QRectF(0, 0, pulgar->width(), pulgar->height()));
         QVERIFY2(enVista.contains(enPulgar), "the thumb is cut at the end of the bar");
-        // Play again: from the start, the thumb at the left end, still whole.
-        QCOMPARE(awaitResult(player->play()), QString());
+        // Play again with a press just beside the centre button (outside a 64 px square round it),
+        // as a thumb lands: it plays from the start instead of hiding the controls, the thumb at
+        // the left end, still whole.
+        auto *botonPlay = buscar("botonPlayPausa");
+        QVERIFY(botonPlay && botonPlay->isVisible());
+        QTest::mouseClick(
+            m_ventana, Qt::LeftButton, {},
+            botonPlay->mapToScene(QPointF(botonPlay->width() / 2 + 34, botonPlay->height() / 2 + 34)).toPoint());
+        QVERIFY2(buscar("controlesVideo")->property("mostrados").toBool(), "the press beside play hid the controls");
         QTRY_VERIFY(player->positionUs() < 1500000 && !player->atEnd());
         QTRY_VERIFY(pulgar->x() < 20);
         enPulgar = pulgar->mapRectToScene(QRectF(0, 0, pulgar->width(), pulgar->height()));

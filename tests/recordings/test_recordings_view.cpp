@@ -212,6 +212,45 @@ private slots:
         QTRY_VERIFY(onScreen(item(QStringLiteral("genero_Novelas"))));
         capturar("recordings-categories.png");
     }
+
+    // On the programme level the window's back shortcuts do what the level's back button does; on
+    // the categories, which have none, the catalog stays as it is.
+    void atajosDeVuelta_data()
+    {
+        QTest::addColumn<bool>("teclado");
+        QTest::newRow("Alt+Left") << true;
+        QTest::newRow("mouse back button") << false;
+    }
+    void atajosDeVuelta()
+    {
+        QFETCH(bool, teclado);
+        const auto atajo = [&] {
+            if (teclado)
+                QTest::keyClick(m_ventana, Qt::Key_Left, Qt::AltModifier);
+            else
+                QTest::mouseClick(m_ventana, Qt::BackButton, {},
+                                  QPoint(m_ventana->width() / 2, m_ventana->height() / 2));
+        };
+        auto *catalogo = qobject_cast<MainCatalogScreenState *>(m_navegador.current());
+        QVERIFY(catalogo);
+        auto *grabaciones = qobject_cast<PeruProgrammingScreenState *>(catalogo->vistaEmbebida());
+        QVERIFY(grabaciones);
+        QTRY_VERIFY(onScreen(item(QStringLiteral("genero_Novelas"))));
+        QVERIFY(click(QStringLiteral("genero_Novelas")));
+        QTRY_COMPARE(grabaciones->nivel(), 1);
+        QTRY_VERIFY(onScreen(item(QStringLiteral("programa_amor-en-lima"))));
+
+        const int profundidad = m_navegador.depth();
+        m_ventana->requestActivate(); // a window shortcut needs the window active
+        QVERIFY(QTest::qWaitForWindowActive(m_ventana));
+        atajo();
+        QTRY_COMPARE(grabaciones->nivel(), 0);
+        QTRY_VERIFY(onScreen(item(QStringLiteral("genero_Novelas"))));
+        atajo(); // handled, if at all, while the event is delivered
+        QCOMPARE(m_navegador.depth(), profundidad);
+        QVERIFY(m_navegador.current() == catalogo);
+        QVERIFY(catalogo->vistaEmbebida() == grabaciones);
+    }
 };
 
 int main(int argc, char *argv[])

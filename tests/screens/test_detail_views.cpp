@@ -274,6 +274,31 @@ private slots:
         QTRY_COMPARE(window->cursor().shape(), Qt::PointingHandCursor);
     }
 
+    // A tooltip closes as soon as its screen is left, not when the next screen has come in: the
+    // pointer still over the back arrow when another screen opens on top.
+    void sugerenciaSeCierraAlSalir()
+    {
+        QVERIFY(abrir<MovieDetailScreenState>(MovieDetailScreen{jsonRecord("{'titulo': 'Nazca'}"), kCorreccion}));
+        QQuickItem *volver = item("botonVolver");
+        QVERIFY(volver);
+        QObject *sugerencia = nullptr;
+        for (QObject *hijo : volver->findChildren<QObject *>())
+            if (hijo->inherits("QQuickToolTip"))
+                sugerencia = hijo;
+        QVERIFY(sugerencia);
+        const QPoint centro = volver->mapToScene(QPointF(volver->width() / 2, volver->height() / 2)).toPoint();
+        QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 2));
+        QTest::mouseMove(window, centro);
+        QTest::mouseMove(window, centro + QPoint(1, 1));
+        QTRY_VERIFY(sugerencia->property("visible").toBool());
+
+        navigator->push(std::make_unique<MovieDetailScreenState>(
+            MovieDetailScreen{jsonRecord("{'titulo': 'Encima'}"), kCorreccion}));
+        QVERIFY2(!sugerencia->property("visible").toBool(), "the tooltip outlives its screen's exit");
+        QTRY_VERIFY(!item("pilaPantallas")->property("busy").toBool());
+        QVERIFY(!sugerencia->property("visible").toBool());
+    }
+
     // A series without seasons: no chooser, a count of 0 and the empty text.
     void serieSinTemporadas()
     {

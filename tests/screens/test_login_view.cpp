@@ -24,6 +24,7 @@ private slots:
     void keyboardPressesTheButton();
     void cardWidth_data();
     void cardWidth();
+    void userFieldHasTheFocus();
 
 private:
     QQuickItem *find(const char *name) const
@@ -137,8 +138,24 @@ void TestLoginView::keyboardPressesTheButton()
     QTest::keyClick(m_window, Qt::Key_Tab);
     QTRY_VERIFY(button->hasActiveFocus());
     QVERIFY(ring->isVisible());
+    // The ring has a light line as well: against the orange button the accent alone hardly shows.
+    const QImage grab = m_window->grabWindow();
+    if (!qEnvironmentVariableIsEmpty("VELORIX_CAPTURAS"))
+        grab.save(qEnvironmentVariable("VELORIX_CAPTURAS") + QStringLiteral("/focus-ring-sign-in.png"));
+    const QPointF edge = button->mapToScene(QPointF(0, button->height() / 2));
+    bool light = false;
+    for (int x = int(edge.x()) - 4; x <= int(edge.x()); ++x) {
+        const QColor c = grab.pixelColor(QPoint(x, int(edge.y())) * grab.devicePixelRatio());
+        light = light || (c.red() > 200 && c.green() > 200 && c.blue() > 200);
+    }
+    QVERIFY2(light, "no light line in the focus ring beside the sign-in button");
+
     QTest::keyClick(m_window, Qt::Key(key));
     QTRY_COMPARE(m_server->requests.size(), 2);
+    // The attempt fails: the button, usable again, still has the keyboard focus and shows it.
+    QTRY_VERIFY(button->isEnabled());
+    QVERIFY(button->hasActiveFocus());
+    QTRY_VERIFY(ring->isVisible());
 }
 
 void TestLoginView::cardWidth_data()
@@ -159,6 +176,13 @@ void TestLoginView::cardWidth()
     QQuickItem *card = find("tarjetaLogin");
     QVERIFY(card);
     QTRY_COMPARE(card->width(), cardWidth);
+}
+
+// One can type the user name at once (after signing out too: the catalog's tests).
+void TestLoginView::userFieldHasTheFocus()
+{
+    QTRY_VERIFY(m_window->activeFocusItem());
+    QCOMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("campoUsuario"));
 }
 
 QTEST_MAIN(TestLoginView)

@@ -45,6 +45,7 @@ GridView {
     model: grilla.estado.canalesFiltrados
     boundsBehavior: Flickable.DragAndOvershootBounds
     ScrollBar.vertical: ScrollBar { }
+    readonly property FocusKeptInView focoEnVista: FocusKeptInView { view: grilla }
 
     delegate: TileCanal {
         required property int index

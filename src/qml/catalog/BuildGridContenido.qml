@@ -44,6 +44,7 @@ Item {
         model: contenido.lista
         boundsBehavior: Flickable.DragAndOvershootBounds
         ScrollBar.vertical: ScrollBar { }
+        readonly property FocusKeptInView focoEnVista: FocusKeptInView { view: grilla }
 
         delegate: PosterTile {
             required property int index

@@ -58,6 +58,7 @@ Item {
                 Layout.rightMargin: 20
                 Layout.topMargin: 10
                 Layout.bottomMargin: 10
+                onItemChanged: marco.pantalla.seccion = buildVistaActual.item as PaginaPantalla
             }
         }
     }

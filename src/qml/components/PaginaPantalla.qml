@@ -8,9 +8,12 @@ import Velorix
 Page {
     id: pagina
     required property ScreenState estadoPantalla
-    // A pushed screen with a back arrow: the window's back shortcuts (the mouse's back button,
-    // Alt+Left) do what the arrow does.
+    // A screen (or level of one) that shows a back control: the window's back shortcuts (the
+    // mouse's back button, Alt+Left) do what that control does, through `volver`.
     property bool conFlechaAtras: false
     function volver(): void { Navigator.goBack() }
+    // On the stack, and the screen on top with no transition under way.
+    readonly property bool enPila: StackView.view !== null
+    readonly property bool activa: StackView.status === StackView.Active
     Component.onDestruction: Navigator.release(pagina.estadoPantalla)
 }

@@ -24,8 +24,7 @@ AbstractButton {
     background: Rectangle {
         radius: 4
         color: tarjeta.down ? Theme.tarjetaEpisodioPulsada : tarjeta.hovered ? Theme.tarjetaEpisodioHover : Theme.tarjeta
-        border.width: tarjeta.visualFocus ? 2 : 0
-        border.color: Theme.acento
+        AnilloFoco { control: tarjeta; radio: 4; separacion: 0 }
     }
     contentItem: RowLayout {
         spacing: 16

@@ -43,9 +43,14 @@ Item {
             }
         }
     }
+    // A press anywhere in this square plays or pauses, well beyond the icon: a press just beside it
+    // would land on the picture instead and hide the controls.
+    readonly property int areaPulsable: Math.max(tamano + 16, 80)
     MouseArea {
-        anchors.fill: parent
-        anchors.margins: -8
+        objectName: "areaPlayPausa"
+        anchors.centerIn: parent
+        width: boton.areaPulsable
+        height: boton.areaPulsable
         cursorShape: Qt.PointingHandCursor
         onClicked: boton.pulsado()
     }

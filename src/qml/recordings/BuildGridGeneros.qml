@@ -26,6 +26,7 @@ Item {
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
         ScrollBar.vertical: ScrollBar { }
+        readonly property FocusKeptInView focoEnVista: FocusKeptInView { view: grilla }
         model: contenido.estado.nombresCategorias
 
         delegate: AbstractButton {

@@ -9,6 +9,8 @@ PaginaPantalla {
     required property LoginScreenState estado
     estadoPantalla: pantalla.estado
     background: Rectangle { color: Theme.fondoLogin }
+    // Whenever the screen shows (the first start, after signing out) one can type the user at once.
+    StackView.onActivated: usuario.forceActiveFocus()
 
     Flickable {
         id: desplazable

@@ -13,6 +13,15 @@ PaginaPantalla {
     readonly property real anchoVentana: Window.width > 0 ? Window.width : width
     readonly property bool compacto: anchoVentana < 700
 
+    // The section shown in the main area when it is a screen of its own (recordings, live TV): its
+    // back control, when it shows one, answers the window's back shortcuts.
+    property PaginaPantalla seccion: null
+    conFlechaAtras: pantalla.seccion !== null && pantalla.seccion.conFlechaAtras
+    function volver(): void {
+        if (pantalla.seccion)
+            pantalla.seccion.volver()
+    }
+
     IndicadorCarga {
         objectName: "indicadorCarga"
         anchors.centerIn: parent

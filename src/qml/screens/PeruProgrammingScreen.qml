@@ -11,6 +11,9 @@ PaginaPantalla {
     estadoPantalla: pantalla.estado
     objectName: "pantallaProgramacionPeru"
     background: null
+    // On the programme level the window's back shortcuts do what the back button does.
+    conFlechaAtras: pantalla.estado.nivel === PeruProgrammingScreenState.Programas
+    function volver(): void { pantalla.estado._retroceder() }
 
     IndicadorCarga {
         objectName: "indicadorCarga"

@@ -92,6 +92,7 @@ PaginaPantalla {
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
                         }
                     }
+                    AnilloFoco { control: selectorTemporada; radio: 8 }
                 }
             }
 
