@@ -38,6 +38,9 @@ WakeLock &wakeLock();
 // which would otherwise stay resident for the rest of the run. Safe from any thread.
 void releaseFreedMemory();
 
+// The process's resident memory in bytes (0 when the system cannot say). Safe from any thread.
+qint64 residentMemoryBytes();
+
 // From now on, the session asking the process to end (SIGTERM, SIGINT or SIGHUP on Linux; a console
 // close, logoff or shutdown event on Windows) closes the application's windows and quits, as the user
 // closing the window does, so the orderly teardown runs. A second request ends the process at once.

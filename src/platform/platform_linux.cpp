@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
@@ -122,6 +123,15 @@ void releaseFreedMemory()
     static const bool active = qEnvironmentVariable("VELORIX_HEAP_TRIM") != QLatin1String("0");
     if (active)
         malloc_trim(0);
+}
+
+qint64 residentMemoryBytes()
+{
+    // The second field of statm is the resident set, in pages.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <qt_windows.h>
 
+#include <psapi.h>
+
 namespace platform {
 namespace {
 
@@ -49,6 +51,14 @@ void releaseFreedMemory()
 {
     // The process heap gives whole free pages back on its own; compacting coalesces what is left.
     HeapCompact(GetProcessHeap(), 0);
+}
+
+qint64 residentMemoryBytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return 0;
+    return qint64(counters.WorkingSetSize);
 }
 
 namespace {

@@ -34,6 +34,7 @@ MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent), m_handle(std::make_
     m_disposalTimer.setInterval(kDisposalDelay);
     connect(&m_disposalTimer, &QTimer::timeout, this, &MediaPlayer::destroyHandle);
     connect(&m_client, &MpvClient::hookReached, this, &MediaPlayer::onHookReached);
+    connect(&m_loadGuard, &LoadGuard::exceeded, this, &MediaPlayer::onLoadExceeded);
     connectClient();
     operation("create", Wait::Nothing, [this] { return initialize(); });
 }
@@ -128,6 +129,8 @@ MediaOperation MediaPlayer::open(MediaItem item)
         if (!item.headers.isEmpty())
             m_headers.insert(uri, item.headers);
         m_items = {item};
+        ++m_opens;
+        m_loadFailed = false;
         emit itemCountChanged();
         auto stopped = stopAndClear();
         co_await stopped;
@@ -145,7 +148,7 @@ MediaOperation MediaPlayer::play()
     return operation("play", Wait::Ready, [this]() -> QCoro::Task<> {
         auto restarted = restartIfCompleted();
         co_await restarted;
-        setPlaying(true);
+        setPlaying(!m_loadFailed);
         co_await m_client.set(MpvProperty::Pause, "no");
     });
 }
@@ -156,7 +159,7 @@ MediaOperation MediaPlayer::playOrPause()
         auto restarted = restartIfCompleted();
         co_await restarted;
         m_ignoreCoreIdle = true;
-        setPlaying(!m_playing);
+        setPlaying(!m_playing && !m_loadFailed);
         co_await m_client.command("cycle", "pause");
     });
 }
@@ -210,6 +213,29 @@ QCoro::Task<> MediaPlayer::restartIfCompleted()
         co_return;
     setAtEnd(false);
     co_await m_client.command("seek", "0.0000", "absolute");
+}
+
+void MediaPlayer::onLoadExceeded(const QString &reason)
+{
+    qCDebug(lcPlayback) << "load stopped:" << reason;
+    stopLoad(reason);
+}
+
+void MediaPlayer::stopLoad(const QString &reason)
+{
+    if (m_disposeRequested)
+        return; // the dispose stops it anyway
+    // Through the queue, so a stop meant for this open never ends a later one.
+    operation("stop load", Wait::Initialized, [this, reason, open = m_opens]() -> QCoro::Task<> {
+        if (open != m_opens)
+            co_return;
+        if (!reason.isEmpty()) {
+            if (!m_loadGuard.loading())
+                co_return; // it has opened or ended meanwhile
+            m_loadStopped = reason;
+        }
+        co_await m_client.command("stop");
+    });
 }
 
 void MediaPlayer::destroyHandle()

@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include "playback/media_operation.h"
+#include "playback/load_guard.h"
 #include "playback/media_output.h"
 #include "playback/mpv_client.h"
 #include "playback/mpv_handle.h"
@@ -83,6 +84,8 @@ public:
     // How long the handle outlives the dispose. Set while that time runs, it starts again with
     // the new length.
     void setDisposalDelay(std::chrono::milliseconds delay) { m_disposalTimer.setInterval(delay); }
+    // What opening one stream may take (LoadGuard). Tests set smaller limits.
+    void setLoadLimits(LoadGuard::Limits limits) { m_loadGuard.setLimits(limits); }
     // libmpv handles alive in the process (a disposed one lives for the disposal delay).
     static int liveHandles() { return MpvHandle::alive(); }
 
@@ -102,7 +105,8 @@ signals:
     void subtitlesChanged();
     void videoSizeChanged();
     void disposedChanged();
-    // libmpv could not load an item (unreachable, refused, broken); the text is libmpv's reason.
+    // libmpv could not load an item (unreachable, refused, broken; or its load passed the guard's
+    // limits and was stopped); the text is the reason. The player is then stopped, not buffering.
     void loadFailed(const QString &error);
     // Right before loadfile is sent (benchmarks measure from here).
     void loadRequested();
@@ -137,13 +141,19 @@ private:
     void connectClient();
     void onFileStarted();
     void onFileEnded(int reason, int error);
+    void onLoadExceeded(const QString &reason);
+    // Stops the current open's load: with a reason, the guard's stop of a load still under way
+    // (reported as its failure once it has ended); without, whatever the open would still try.
+    void stopLoad(const QString &reason);
+    void failLoad(const QString &reason, bool stopRest);
     void onHookReached(quint64 userdata, quint64 hookId);
     void onCoreIdleChanged(bool idle);
     void onEofReached(bool reached);
     void destroyHandle();
     void deleteWhenIdle();
 
-    bool playbackWanted() const { return !m_items.isEmpty() && !m_disposed; }
+    // A load that failed wants nothing more until the next open.
+    bool playbackWanted() const { return !m_items.isEmpty() && !m_disposed && !m_loadFailed; }
     template <typename T>
     void assign(T &field, const T &value, void (MediaPlayer::*changed)())
     {
@@ -165,6 +175,10 @@ private:
 
     QList<MediaItem> m_items;
     QMap<QString, QMap<QString, QString>> m_headers; // URL as handed to libmpv -> headers
+    LoadGuard m_loadGuard;
+    quint64 m_opens = 0;   // opens run so far: a stop queued for one load never ends a later one
+    QString m_loadStopped; // why the guard stopped the current load, until its end is reported
+    bool m_loadFailed = false;
 
     bool m_disposeRequested = false;
     bool m_disposed = false;

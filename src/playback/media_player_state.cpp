@@ -3,12 +3,16 @@
 #include "playback/media_player.h"
 
 #include "playback/mpv_library.h"
+#include "platform/platform.h"
+
+#include <QThreadPool>
 
 #include <utility>
 
 void MediaPlayer::connectClient()
 {
     connect(&m_client, &MpvClient::fileStarted, this, &MediaPlayer::onFileStarted);
+    connect(&m_client, &MpvClient::fileLoaded, &m_loadGuard, &LoadGuard::finish);
     connect(&m_client, &MpvClient::fileEnded, this, &MediaPlayer::onFileEnded);
     connect(&m_client, &MpvClient::pauseChanged, this, [this](bool paused) {
         if (playbackWanted())
@@ -38,6 +42,10 @@ void MediaPlayer::connectClient()
 
 void MediaPlayer::onFileStarted()
 {
+    // The next entry of a playlist whose entry failed, before the stop queued for it has run.
+    if (m_loadFailed)
+        return;
+    m_loadGuard.start();
     if (playbackWanted()) {
         setPlaying(true);
         setAtEnd(false);
@@ -47,15 +55,39 @@ void MediaPlayer::onFileStarted()
 
 void MediaPlayer::onFileEnded(int reason, int error)
 {
-    if (reason != MPV_END_FILE_REASON_ERROR)
+    m_loadGuard.finish();
+    if (const QString stopped = std::exchange(m_loadStopped, {}); !stopped.isEmpty()) {
+        // FFmpeg has let go of what the stopped load had read; give it back to the system now
+        // rather than when the player closes.
+        QThreadPool::globalInstance()->start([] { platform::releaseFreedMemory(); });
+        failLoad(stopped, false);
+    } else if (reason == MPV_END_FILE_REASON_ERROR) {
+        failLoad(QString::fromUtf8(mpvlib::api().mpv_error_string(error)), true);
+    }
+}
+
+void MediaPlayer::failLoad(const QString &reason, bool stopRest)
+{
+    // One outcome per open.
+    if (m_loadFailed)
         return;
-    const QString text = QString::fromUtf8(mpvlib::api().mpv_error_string(error));
-    qCDebug(lcPlayback) << "load failed:" << text;
-    emit loadFailed(text);
+    qCDebug(lcPlayback) << "load failed:" << reason;
+    // Nothing is coming: the view shows the stopped player, not a spinner, until the next open.
+    m_loadFailed = true;
+    setPlaying(false);
+    setBuffering(false);
+    emit loadFailed(reason);
+    // A stream that libmpv took for a playlist of other files (an HLS playlist FFmpeg refused is
+    // read as a plain one, its segments then opened one by one) is not tried further.
+    if (stopRest)
+        stopLoad({});
 }
 
 void MediaPlayer::onCoreIdleChanged(bool idle)
 {
+    // Idle after a failed load: nothing is on its way.
+    if (m_loadFailed)
+        return;
     // Before anything was opened the core is idle because there is nothing to play, not because
     // it waits for data: no spinner for a stream nobody asked for.
     if (m_items.isEmpty())

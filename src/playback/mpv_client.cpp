@@ -208,6 +208,7 @@ void MpvClient::dispatch(const mpv_event &event)
         propertyChanged(MpvProperty(event.reply_userdata), *static_cast<mpv_event_property *>(event.data));
         return;
     case MPV_EVENT_START_FILE: emit fileStarted(); return;
+    case MPV_EVENT_FILE_LOADED: emit fileLoaded(); return;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<mpv_event_end_file *>(event.data);
         emit fileEnded(end->reason, end->error);

@@ -75,6 +75,8 @@ signals:
     // `video-params`: display width and height, swapped when the video is rotated by 90 or 270.
     void videoSizeChanged(int width, int height);
     void fileStarted();
+    // The file's demuxer has opened it (its tracks are known).
+    void fileLoaded();
     // MPV_END_FILE_REASON_* and, for errors, libmpv's error code.
     void fileEnded(int reason, int error);
     // A hook added with mpv_hook_add; the receiver must call continueHook(id) at once.

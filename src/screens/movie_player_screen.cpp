@@ -17,9 +17,9 @@ MediaItem itemConAgenteNavegador(const QString &url)
     return MediaItem{url, {{QStringLiteral("User-Agent"), MoviePlayerScreenState::kAgenteNavegador}}};
 }
 
-QString lineaError(const MediaPlayerError &error)
+QString lineaError(const QString &texto)
 {
-    return QStringLiteral("Error al reproducir el video: ") + error.text();
+    return QStringLiteral("Error al reproducir el video: ") + texto;
 }
 
 } // namespace
@@ -29,6 +29,11 @@ MoviePlayerScreenState::MoviePlayerScreenState(MoviePlayerScreen screen, QObject
 {
     // The screen starts with its player, then its video output.
     controller();
+    // A stream that cannot be loaded (unreachable, not a stream, past the player's limits) fails
+    // after the open has finished: the log has it too, and the view shows the stopped player.
+    if (MediaPlayer *reproductor = player())
+        connect(reproductor, &MediaPlayer::loadFailed, this,
+                [](const QString &error) { qCWarning(lcPlayerScreen).noquote() << lineaError(error); });
 }
 
 QUrl MoviePlayerScreenState::view() const
@@ -58,6 +63,6 @@ QCoro::Task<> MoviePlayerScreenState::_iniciarReproduccion()
             co_await reproducir;
         }
     } catch (const MediaPlayerError &error) {
-        qCWarning(lcPlayerScreen).noquote() << lineaError(error);
+        qCWarning(lcPlayerScreen).noquote() << lineaError(error.text());
     }
 }

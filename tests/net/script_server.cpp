@@ -12,6 +12,12 @@ ScriptServer::ScriptServer(QObject *parent) : QObject(parent)
     connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             socket->setParent(this);
+            ++connections;
+            // The client went away while the server still had something to say.
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                if (!socket->property("closing").toBool())
+                    ++closedByClient;
+            });
             auto buffer = std::make_shared<QByteArray>();
             connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
                 *buffer += socket->readAll();
@@ -44,20 +50,25 @@ void ScriptServer::answer(QTcpSocket *socket, const QByteArray &path)
     socket->write(script.bytes);
     bytesSent += script.bytes.size();
     QPointer<QTcpSocket> guard(socket);
-    const auto written = [this, guard, ending = script.ending, stallMs = script.stallMs, trickle = script.trickle] {
+    const auto written = [this, guard, ending = script.ending, stallMs = script.stallMs, trickle = script.trickle,
+                          repeat = script.repeat] {
         if (!guard || guard->bytesToWrite() > 0)
             return;
         QObject::disconnect(guard, &QTcpSocket::bytesWritten, this, nullptr);
         emit scriptWritten();
         switch (ending) {
-        case Ending::Close: guard->disconnectFromHost(); break;
+        case Ending::Close:
+            guard->setProperty("closing", true);
+            guard->disconnectFromHost();
+            break;
         case Ending::Reset: {
             testplatform::resetOnClose(guard->socketDescriptor());
+            guard->setProperty("closing", true);
             guard->abort();
             break;
         }
         case Ending::Endless: {
-            const QByteArray chunk(64 * 1024, ' ');
+            const QByteArray chunk = repeat.isEmpty() ? QByteArray(64 * 1024, ' ') : repeat;
             const auto more = [this, guard, chunk] {
                 if (guard && guard->state() == QAbstractSocket::ConnectedState
                     && guard->bytesToWrite() < chunk.size()) {
@@ -75,6 +86,7 @@ void ScriptServer::answer(QTcpSocket *socket, const QByteArray &path)
             connect(reloj, &QTimer::timeout, guard, [this, guard, resto, reloj] {
                 if (resto->isEmpty()) {
                     reloj->stop();
+                    guard->setProperty("closing", true);
                     guard->disconnectFromHost();
                     return;
                 }
@@ -88,6 +100,7 @@ void ScriptServer::answer(QTcpSocket *socket, const QByteArray &path)
             if (stallMs > 0)
                 QTimer::singleShot(stallMs, guard.data(), [this, guard] {
                     m_stalled.removeAll(guard);
+                    guard->setProperty("closing", true);
                     guard->disconnectFromHost();
                 });
             break;
@@ -104,6 +117,7 @@ void ScriptServer::finish(const QByteArray &rest)
         if (!socket)
             continue;
         socket->write(rest);
+        socket->setProperty("closing", true);
         socket->disconnectFromHost();
     }
 }
@@ -182,6 +196,16 @@ qint64 ThreadedScriptServer::bytesSent() const
     return enHilo([this] { return m_server->bytesSent; });
 }
 
+int ThreadedScriptServer::connections() const
+{
+    return enHilo([this] { return m_server->connections; });
+}
+
+int ThreadedScriptServer::closedByClient() const
+{
+    return enHilo([this] { return m_server->closedByClient; });
+}
+
 namespace faults {
 
 QString refusedOrigin()
@@ -248,6 +272,45 @@ Script redirect(const QString &location)
 {
     return {"HTTP/1.1 302 Found\r\nLocation: " + location.toUtf8()
             + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"};
+}
+
+namespace {
+
+QByteArray chunk(const QByteArray &data)
+{
+    return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+}
+
+QByteArray playlistHead()
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/vnd.apple.mpegurl\r\nTransfer-Encoding: chunked\r\n\r\n"
+        + chunk("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n");
+}
+
+QByteArray segmentLines(int first, int count)
+{
+    QByteArray lines;
+    for (int i = first; i < first + count; ++i)
+        lines += "#EXTINF:2.000,\nsegmento" + QByteArray::number(i).rightJustified(9, '0') + ".ts\n";
+    return lines;
+}
+
+} // namespace
+
+Script endlessPlaylist()
+{
+    // The same lines again and again: what FFmpeg keeps of them does not depend on their names.
+    return {playlistHead(), ScriptServer::Ending::Endless, 0, {}, chunk(segmentLines(0, 2000))};
+}
+
+Script tricklingPlaylist(int everyMs)
+{
+    // Far longer than any time limit a test sets.
+    constexpr int kPieces = 3000;
+    QByteArrayList pieces;
+    for (int i = 0; i < kPieces; ++i)
+        pieces << chunk(segmentLines(i, 1));
+    return {playlistHead(), ScriptServer::Ending::Trickle, everyMs, pieces};
 }
 
 } // namespace faults

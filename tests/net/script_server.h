@@ -18,7 +18,7 @@ public:
     enum class Ending {
         Close,   // write the bytes, then close the connection normally
         Reset,   // write the bytes, then reset the connection (TCP RST)
-        Endless, // write the bytes, then more body for as long as the client reads
+        Endless, // write the bytes, then `repeat` (64 KB of spaces if empty) for as long as the client reads
         Stall,   // write the bytes, then keep the connection open and silent until finish()
         Trickle, // write the bytes, then the pieces of `trickle` one every `stallMs`, then close
     };
@@ -27,6 +27,7 @@ public:
         Ending ending = Ending::Close;
         int stallMs = 0; // Stall: close the connection after this long (0: wait for finish())
         QByteArrayList trickle = {};
+        QByteArray repeat = {};
     };
 
     explicit ScriptServer(QObject *parent = nullptr);
@@ -39,6 +40,8 @@ public:
 
     int requests = 0;
     qint64 bytesSent = 0;
+    int connections = 0;
+    int closedByClient = 0; // connections the client closed or reset
 
 signals:
     void requestReceived();
@@ -67,6 +70,8 @@ public:
     void finish(const QByteArray &rest);
     int requests() const;
     qint64 bytesSent() const;
+    int connections() const;
+    int closedByClient() const;
 
 private:
     template <typename F>
@@ -94,4 +99,8 @@ Script garbage(const QByteArray &contentType = "application/json"); // kGarbageB
 Script invalidUtf8(); // "application/json; charset=utf-8" with bytes that are not UTF-8
 Script latin1WithoutCharset(const QByteArray &latin1Body); // "text/plain", no charset
 Script redirect(const QString &location);
+// A live HLS playlist served chunked that never ends: segment after segment, as fast as it is read,
+// or one segment every `everyMs`.
+Script endlessPlaylist();
+Script tricklingPlaylist(int everyMs);
 } // namespace faults

@@ -1,8 +1,10 @@
 #include "player_test_support.h"
 
 #include "playback/media_player.h"
+#include "script_server.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
@@ -14,7 +16,18 @@ using namespace playertest;
 
 namespace {
 constexpr qint64 kSegundo = 1000000;
+constexpr qint64 kMB = qint64(1) << 20;
+
+enum class Rotura { Lista404, PaginaHtml, SegmentoBasura, ListaSinFin, ListaAGoteo };
+
+// Random bytes: no demuxer recognises them.
+QByteArray basura(qsizetype bytes)
+{
+    QByteArray datos(bytes, Qt::Uninitialized);
+    QRandomGenerator(29).fillRange(reinterpret_cast<quint32 *>(datos.data()), bytes / 4);
+    return datos;
 }
+} // namespace
 
 // The media player against real libmpv (no video output: vo=null, vid=no) on the demo media
 // served over loopback.
@@ -128,6 +141,74 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(fallos.count() > 0, 10000);
             QCOMPARE(player->durationUs(), qint64(0));
         }
+        desechar(player);
+    }
+
+    // A stream that cannot play ends its load: the player stops waiting (no spinner, not playing)
+    // and says why, however the server fails. A playlist that never ends is cut by the player's
+    // limits, long before the server has sent what it would.
+    void flujoRotoTerminaLaCarga_data()
+    {
+        QTest::addColumn<int>("rotura");
+        QTest::newRow("playlist answered 404") << int(Rotura::Lista404);
+        QTest::newRow("HTML page instead of a playlist") << int(Rotura::PaginaHtml);
+        QTest::newRow("garbage segments") << int(Rotura::SegmentoBasura);
+        QTest::newRow("endless chunked playlist, as fast as it is read") << int(Rotura::ListaSinFin);
+        QTest::newRow("endless chunked playlist, one segment every 100 ms") << int(Rotura::ListaAGoteo);
+    }
+    void flujoRotoTerminaLaCarga()
+    {
+        QFETCH(int, rotura);
+        // Far more than the guard lets FFmpeg read before its memory limit (it keeps several bytes of
+        // memory for each byte of playlist), far less than an unbounded read reaches in that time.
+        constexpr qint64 kTopeEnviado = 96 * kMB;
+        // A short time limit for the trickling playlist (the real one is many seconds).
+        constexpr auto kPlazoCorto = std::chrono::milliseconds(3000);
+        ThreadedScriptServer servidor;
+        QVERIFY(servidor.listen());
+        switch (Rotura(rotura)) {
+        case Rotura::Lista404: break; // every path the server does not know is a 404
+        case Rotura::PaginaHtml:
+            servidor.route("/lista.m3u8",
+                           faults::ok("text/html; charset=utf-8",
+                                      "<!DOCTYPE html><html><body><h1>Mantenimiento</h1></body></html>"));
+            break;
+        case Rotura::SegmentoBasura: {
+            QByteArray lista = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n";
+            for (int i = 0; i < 3; ++i) {
+                const QByteArray nombre = "seg" + QByteArray::number(i) + ".ts";
+                lista += "#EXTINF:2.0,\n" + nombre + "\n";
+                servidor.route("/" + nombre, faults::ok("video/mp2t", basura(256 * 1024)));
+            }
+            servidor.route("/lista.m3u8", faults::ok("application/vnd.apple.mpegurl", lista + "#EXT-X-ENDLIST\n"));
+            break;
+        }
+        case Rotura::ListaSinFin: servidor.route("/lista.m3u8", faults::endlessPlaylist()); break;
+        case Rotura::ListaAGoteo: servidor.route("/lista.m3u8", faults::tricklingPlaylist(100)); break;
+        }
+        auto *player = new MediaPlayer;
+        if (Rotura(rotura) == Rotura::ListaAGoteo)
+            player->setLoadLimits({kPlazoCorto, LoadGuard::kMemoryRise});
+        QSignalSpy fallos(player, &MediaPlayer::loadFailed);
+        QElapsedTimer reloj;
+        reloj.start();
+        QCOMPARE(awaitResult(player->open({servidor.origin() + QStringLiteral("/lista.m3u8"), {}})), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(fallos.count() > 0, 30000);
+        qInfo("load ended after %lld ms: %s; %lld KB sent", reloj.elapsed(),
+              qPrintable(fallos.first().first().toString()), servidor.bytesSent() / 1024);
+        QVERIFY(!player->buffering());
+        QVERIFY(!player->playing());
+        if (Rotura(rotura) == Rotura::ListaSinFin || Rotura(rotura) == Rotura::ListaAGoteo) {
+            // Every connection to the playlist was closed by the player, not left reading.
+            QTRY_COMPARE_WITH_TIMEOUT(servidor.closedByClient(), servidor.connections(), 10000);
+            QVERIFY2(servidor.bytesSent() < kTopeEnviado,
+                     qPrintable(QStringLiteral("%1 MB sent").arg(servidor.bytesSent() / kMB)));
+        }
+        // Nothing libmpv reports after giving up brings the spinner back (a round trip: what it sent
+        // before its reply has been handled).
+        QCOMPARE(awaitResult(player->seek(0)), QString());
+        QVERIFY(!player->buffering());
+        QCOMPARE(fallos.count(), 1);
         desechar(player);
     }
 

@@ -96,6 +96,32 @@ private slots:
         QVERIFY(player && player->disposed());
     }
 
+    // A stream that cannot load fails after the open has finished: one line in the log, the stopped
+    // player on screen (no spinner), no message.
+    void tituloQueNoCargaSoloDejaUnaLinea()
+    {
+        LogRecorder registro;
+        LoopbackServer servidor;
+        QVERIFY(servidor.listen());
+        servidor.route("/pelicula.m3u8", LoopbackServer::response(404, "text/html", "<html>No existe</html>"));
+        Navigator navegador;
+        auto *estado = empujar<MoviePlayerScreenState>(
+            navegador,
+            MoviePlayerScreen{servidor.origin() + QStringLiteral("/pelicula.m3u8"), QStringLiteral("Película")});
+        QPointer<MediaPlayer> player = estado->player();
+        QTRY_VERIFY_WITH_TIMEOUT(registro.contains(QStringLiteral("Error al reproducir el video: ")), 10000);
+        // Two operations in turn: the screen's play, queued once its open had finished, has run too.
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(awaitResult(player->seek(0)), QString());
+        QCOMPARE(registro.warnings().size(), 1);
+        QVERIFY(!player->buffering());
+        QVERIFY(!player->playing());
+        QCOMPARE(navegador.current(), estado);
+        navegador.goBack();
+        QTRY_VERIFY_WITH_TIMEOUT(player->disposed(), 5000);
+        QCOMPARE(registro.warnings().size(), 1);
+    }
+
     void pieDelDirectoEnMayusculas_data()
     {
         QTest::addColumn<QString>("nombre");
