@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcImages, "velorix.images", QtWarningMsg)
 
 namespace imagepolicy {
@@ -69,25 +71,36 @@ public:
     }
 };
 
-// The reply the picture reader gets, with the transfer's own reply inside. The reader cancels a
-// picture its item no longer wants (a tile that scrolled away, or was resized before its picture
-// came) with close() while the reply runs; Qt's reply, failed by an error status but not yet
-// finished, would then fail a second time and warn. Here a failed reply ignores being cancelled:
-// its end is already on its way.
+// The reply the picture reader gets, with the transfer's own reply inside, bounded in time and
+// size. A transfer is ended by destroying it, never by aborting it: Qt's reply, aborted while its
+// failure (an error status) is still on its way from the transfer thread, fails a second time when
+// that failure lands and warns. The reader aborts a picture its item no longer wants (a tile that
+// scrolled away, or was resized before its picture came), so that race is an everyday one.
 class ImageReply final : public QNetworkReply {
 public:
-    ImageReply(QNetworkReply *transfer, QObject *parent) : QNetworkReply(parent), m_transfer(transfer)
+    ImageReply(QNetworkReply *transfer, const QUrl &url, const Limits &bounds, QObject *parent)
+        : QNetworkReply(parent), m_transfer(transfer), m_url(url), m_maxBytes(bounds.maxBytes)
     {
         transfer->setParent(this);
         setRequest(transfer->request());
         setUrl(transfer->url());
         setOperation(transfer->operation());
         open(QIODevice::ReadOnly);
+        // The picture reader takes a reply's bytes only once it has finished, so the read buffer
+        // holds a whole picture at the cap and one byte more: past that, the transfer thread stops
+        // reading the connection instead of queueing everything that arrives faster than this
+        // thread counts it, and the byte past the cap shows here and ends the reply.
+        transfer->setReadBufferSize(m_maxBytes + 1);
+        QTimer::singleShot(bounds.totalLimit, this, [this] { terminar(); });
         connect(transfer, &QNetworkReply::metaDataChanged, this, [this] {
             copiarCabeceras();
             emit metaDataChanged();
+            vigilarTamano();
         });
-        connect(transfer, &QNetworkReply::readyRead, this, &QNetworkReply::readyRead);
+        connect(transfer, &QNetworkReply::readyRead, this, [this] {
+            emit readyRead();
+            vigilarTamano();
+        });
         connect(transfer, &QNetworkReply::downloadProgress, this, &QNetworkReply::downloadProgress);
         connect(transfer, &QNetworkReply::errorOccurred, this, [this](NetworkError code) {
             setError(code, m_transfer->errorString());
@@ -96,25 +109,47 @@ public:
         connect(transfer, &QNetworkReply::finished, this, [this] {
             copiarCabeceras();
             setUrl(m_transfer->url());
-            setFinished(true);
-            emit readChannelFinished();
-            emit finished();
+            if (attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
+                recordarRechazo(m_url);
+            acabar();
         });
     }
 
-    void abort() override { cancelar(); }
-    void close() override { cancelar(); }
+    void abort() override { terminar(); }
+    void close() override { terminar(); }
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return QNetworkReply::bytesAvailable() + m_transfer->bytesAvailable(); }
+    qint64 bytesAvailable() const override
+    {
+        return QNetworkReply::bytesAvailable() + (m_transfer ? m_transfer->bytesAvailable() : 0);
+    }
 
 protected:
-    qint64 readData(char *data, qint64 maxSize) override { return m_transfer->read(data, maxSize); }
+    qint64 readData(char *data, qint64 maxSize) override { return m_transfer ? m_transfer->read(data, maxSize) : -1; }
 
 private:
-    void cancelar()
+    void vigilarTamano()
     {
-        if (m_transfer->isRunning() && m_transfer->error() == NoError)
-            m_transfer->abort();
+        const qint64 anunciado = m_transfer->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (m_transfer->bytesAvailable() <= m_maxBytes && anunciado <= m_maxBytes)
+            return;
+        recordarRechazo(m_url);
+        terminar();
+    }
+    // Ends a reply still under way as canceled, the transfer destroyed (which stops it quietly).
+    void terminar()
+    {
+        if (isFinished() || !m_transfer)
+            return;
+        delete std::exchange(m_transfer, nullptr);
+        setError(OperationCanceledError, QStringLiteral("Operation canceled"));
+        emit errorOccurred(OperationCanceledError);
+        acabar();
+    }
+    void acabar()
+    {
+        setFinished(true);
+        emit readChannelFinished();
+        emit finished();
     }
     void copiarCabeceras()
     {
@@ -125,7 +160,9 @@ private:
             setAttribute(atributo, m_transfer->attribute(atributo));
     }
 
-    QNetworkReply *const m_transfer;
+    QNetworkReply *m_transfer;
+    const QUrl m_url;
+    const qint64 m_maxBytes;
 };
 
 // One per thread that asks (the engine's picture reader has its own). Pictures only come from
@@ -147,41 +184,7 @@ protected:
         if (!urlpolicy::isNetworkUrl(url) || rechazada(url))
             request.setUrl(QUrl());
         request.setTransferTimeout(int(bounds.stallLimit.count()));
-        QNetworkReply *transfer = QNetworkAccessManager::createRequest(op, request, data);
-        vigilar(transfer, url, bounds);
-        return new ImageReply(transfer, this);
-    }
-
-private:
-    // Bounds one reply. The picture reader takes a reply's bytes only once it has finished, so the
-    // reply's read buffer holds a whole picture at the cap and one byte more: past that, the
-    // transfer thread stops reading the connection instead of queueing everything that arrives
-    // faster than this thread counts it, and the byte past the cap shows here and cuts the reply.
-    static void vigilar(QNetworkReply *reply, const QUrl &url, const Limits &bounds)
-    {
-        const qint64 maxBytes = bounds.maxBytes;
-        reply->setReadBufferSize(maxBytes + 1);
-        QPointer<QNetworkReply> guard(reply);
-        // Only a reply still under way is cut: failing one that has failed already (an error
-        // status that is still finishing) is a second failure Qt warns about.
-        const auto cut = [guard] {
-            if (guard && guard->isRunning() && guard->error() == QNetworkReply::NoError)
-                guard->abort();
-        };
-        QTimer::singleShot(bounds.totalLimit, reply, cut);
-        const auto demasiado = [guard, cut, url, maxBytes] {
-            const qint64 anunciado = guard->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            if (guard->bytesAvailable() <= maxBytes && anunciado <= maxBytes)
-                return;
-            recordarRechazo(url);
-            cut();
-        };
-        connect(reply, &QNetworkReply::metaDataChanged, reply, demasiado);
-        connect(reply, &QNetworkReply::readyRead, reply, demasiado);
-        connect(reply, &QNetworkReply::finished, reply, [guard, url] {
-            if (guard->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
-                recordarRechazo(url);
-        });
+        return new ImageReply(QNetworkAccessManager::createRequest(op, request, data), url, bounds, this);
     }
 };
 

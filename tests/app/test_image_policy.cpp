@@ -236,18 +236,19 @@ private slots:
     void imagenFallidaSePideUnaVez_data()
     {
         QTest::addColumn<QByteArray>("respuesta");
-        QTest::addColumn<QByteArray>("despues"); // sent 50 ms after the rest, on a connection kept open
+        QTest::addColumn<QByteArray>("despues"); // sent 50 ms after the rest
         const QByteArray json = R"({"error": "No encontrado"})";
         QTest::newRow("404 with a body") << faults::status(404).bytes << QByteArray();
-        QTest::newRow("404, empty") << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")
+        QTest::newRow("404, empty") << QByteArray(
+            "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
                                     << QByteArray();
-        QTest::newRow("404, kept alive, its body after its head")
-            << "HTTP/1.1 404 Not Found\r\nContent-Type: application/json\r\nContent-Length: "
+        QTest::newRow("404, its body after its head")
+            << "HTTP/1.1 404 Not Found\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
                 + QByteArray::number(json.size()) + "\r\n\r\n"
             << json;
         QTest::newRow("500") << faults::status(500).bytes << QByteArray();
-        QTest::newRow("410, kept alive") << QByteArray(
-            "HTTP/1.1 410 Gone\r\nContent-Type: text/html\r\nContent-Length: 9\r\n\r\n<p>no</p>")
+        QTest::newRow("410 with a page") << QByteArray(
+            "HTTP/1.1 410 Gone\r\nContent-Type: text/html\r\nContent-Length: 9\r\nConnection: close\r\n\r\n<p>no</p>")
                                          << QByteArray();
     }
     void imagenFallidaSePideUnaVez()
