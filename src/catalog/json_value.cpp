@@ -259,18 +259,24 @@ std::vector<JsonValue> JsonValue::elements() const
     return out;
 }
 
-std::vector<std::pair<QString, JsonValue>> JsonValue::members() const
+std::vector<std::pair<std::string_view, JsonValue>> JsonValue::membersUtf8() const
 {
-    std::vector<std::pair<QString, JsonValue>> out;
+    std::vector<std::pair<std::string_view, JsonValue>> out;
     if (kind() != Kind::Object)
         return out;
     dom::object object;
     if (elementOf(m_element).get_object().get(object))
         return out;
-    for (dom::key_value_pair member : object) {
-        out.emplace_back(QString::fromUtf8(member.key.data(), qsizetype(member.key.size())),
-                         JsonValue(m_document, &member.value));
-    }
+    for (dom::key_value_pair member : object)
+        out.emplace_back(member.key, JsonValue(m_document, &member.value));
+    return out;
+}
+
+std::vector<std::pair<QString, JsonValue>> JsonValue::members() const
+{
+    std::vector<std::pair<QString, JsonValue>> out;
+    for (auto &[key, value] : membersUtf8())
+        out.emplace_back(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(value));
     return out;
 }
 

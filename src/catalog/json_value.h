@@ -53,6 +53,9 @@ public:
     // Array elements / object members, in document order (empty for other kinds).
     std::vector<JsonValue> elements() const;
     std::vector<std::pair<QString, JsonValue>> members() const;
+    // The same with each key as its bytes (valid while the document lives), so a caller can convert
+    // only the part it keeps.
+    std::vector<std::pair<std::string_view, JsonValue>> membersUtf8() const;
     std::size_t size() const; // elements of an array or members of an object, else 0
 
     QString toString() const;      // a string's text; "" for every other kind

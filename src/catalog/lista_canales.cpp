@@ -43,7 +43,7 @@ void ListaCanales::cargar(std::vector<JsonValue> canales)
     nombres.reserve(canales.size());
     // An entry that is not an object reads as one without keys: no name, no logo, no URL.
     for (const JsonValue &canal : canales)
-        nombres.push_back(records::texto(canal, "nombre").toLower());
+        nombres.push_back(records::textoBuscado(canal, "nombre"));
     beginResetModel();
     m_canales = std::move(canales);
     m_nombresEnMinusculas = std::move(nombres);

@@ -11,7 +11,8 @@
 
 // The live channels of the last channel document, and the ones a search leaves shown, as the model
 // of the channel grid. The entries are the decoded JSON values themselves, in document order.
-// Names are lower-cased once per load, so a search is one pass of substring tests.
+// Names are lower-cased once per load, as the tiles show them (cut), so a search is one pass of
+// substring tests and an endless name costs no more than a label.
 class ListaCanales : public FilasFiltradas {
     Q_OBJECT
     QML_ELEMENT

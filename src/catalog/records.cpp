@@ -42,6 +42,19 @@ QString textoMostrado(const JsonValue &record, std::string_view key, const QStri
     return textopantalla::recortado(esTexto(value) ? value.textForm() : porDefecto, maximo);
 }
 
+QString textoBuscado(const JsonValue &record, std::string_view key)
+{
+    return textoMostrado(record, key).toLower();
+}
+
+std::vector<std::pair<QString, JsonValue>> miembros(const JsonValue &objeto)
+{
+    std::vector<std::pair<QString, JsonValue>> out;
+    for (auto &[key, value] : objeto.membersUtf8())
+        out.emplace_back(textopantalla::recortado(key), std::move(value));
+    return out;
+}
+
 QString urlDeStream(const JsonValue &record)
 {
     if (tieneTexto(record, "stream"))
@@ -59,7 +72,7 @@ std::vector<std::pair<QString, std::vector<JsonValue>>> temporadas(const JsonVal
         JsonValue episodes;
     };
     std::vector<Season> seasons;
-    for (auto &[key, value] : serie["temporadas"].members()) {
+    for (auto &[key, value] : miembros(serie["temporadas"])) {
         bool numbered = false;
         const qlonglong number = key.toLongLong(&numbered);
         seasons.push_back({numbered, number, seasons.size(), key, value});
@@ -83,7 +96,7 @@ std::vector<std::pair<QString, std::vector<JsonValue>>> temporadas(const JsonVal
 QString tituloEpisodio(const JsonValue &episodio)
 {
     if (tieneTexto(episodio, "titulo"))
-        return texto(episodio, "titulo");
+        return textoMostrado(episodio, "titulo");
     if (!tieneTexto(episodio, "episodio"))
         return QStringLiteral("Capítulo");
     return QStringLiteral("Capítulo ") + texto(episodio, "episodio");
@@ -100,7 +113,7 @@ QString tituloReproduccionEpisodio(const JsonValue &serie, const QString &tempor
 {
     QString titulo;
     if (tieneTexto(serie, "nombre"))
-        titulo = texto(serie, "nombre") + QStringLiteral(" - ");
+        titulo = textoMostrado(serie, "nombre") + QStringLiteral(" - ");
     titulo += QStringLiteral("T") + temporada;
     if (tieneTexto(episodio, "episodio"))
         titulo += QStringLiteral(":E") + texto(episodio, "episodio");

@@ -25,6 +25,16 @@ QString texto(const JsonValue &record, std::string_view key, const QString &porD
 QString textoMostrado(const JsonValue &record, std::string_view key, const QString &porDefecto = {},
                       qsizetype maximo = textopantalla::kEtiqueta);
 
+// The text a search looks in: texto() lower-cased as a place on screen shows it (cut like
+// textoMostrado), so a search finds what the tile shows and an endless name costs no more than a
+// label.
+QString textoBuscado(const JsonValue &record, std::string_view key);
+
+// Members of an object with their keys cut like a label (textopantalla), converting only that part.
+// Object keys name categories, programmes and seasons, which screens show and hand back: two keys
+// alike up to the cut are one key (the first), as two equal keys are.
+std::vector<std::pair<QString, JsonValue>> miembros(const JsonValue &objeto);
+
 // Stream URL of a movie or an episode: "stream" when present (even empty), else "url", else "".
 QString urlDeStream(const JsonValue &record);
 
@@ -33,14 +43,15 @@ QString urlDeStream(const JsonValue &record);
 // order. A "temporadas" that is not an object gives no seasons.
 std::vector<std::pair<QString, std::vector<JsonValue>>> temporadas(const JsonValue &serie);
 
-// Row title of an episode: "titulo", else "Capítulo " + text form of "episodio", else "Capítulo"
+// Row title of an episode, cut like a label: "titulo", else "Capítulo " + text form of "episodio", else "Capítulo"
 // (a missing number leaves the word out rather than showing "null").
 QString tituloEpisodio(const JsonValue &episodio);
 
 // Row subtitle of an episode: "Episodio " + text form of "episodio", or "Episodio" without one.
 QString subtituloEpisodio(const JsonValue &episodio);
 
-// Player title of an episode: nombre + " - T" + season key + ":E" + episodio (Las Flores - T2:E5).
+// Player title of an episode: nombre (cut like a label) + " - T" + season key + ":E" + episodio
+// (Las Flores - T2:E5).
 // A missing "nombre" drops "nombre - ", a missing "episodio" drops ":E…", rather than showing "null".
 QString tituloReproduccionEpisodio(const JsonValue &serie, const QString &temporada, const JsonValue &episodio);
 

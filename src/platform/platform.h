@@ -44,6 +44,8 @@ qint64 residentMemoryBytes();
 // From now on, the session asking the process to end (SIGTERM, SIGINT or SIGHUP on Linux; a console
 // close, logoff or shutdown event on Windows) closes the application's windows and quits, as the user
 // closing the window does, so the orderly teardown runs. A second request ends the process at once.
+// On X11 another program destroying one of the app's windows (XDestroyWindow) quits the same way;
+// Windows lets no other process destroy a window.
 void quitOnTerminationRequest();
 
 // Shows a start-up failure that ends the program where the user sees it, after its console text:

@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -15,6 +16,7 @@
 #include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 Q_LOGGING_CATEGORY(lcWakeLock, "velorix.platform.wakelock")
 
@@ -145,6 +147,42 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
 }
 
+// As when the user closes the window: the windows close, then the event loop ends and the usual
+// teardown runs.
+void closeAndQuit()
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        window->close();
+    QCoreApplication::quit();
+}
+
+// Another program destroying one of the app's windows (XDestroyWindow, as `xdotool windowclose`
+// does) sends no close request: X only reports the window gone. Qt destroys its own windows after
+// dropping their handles, so a report naming a window the app still has came from outside.
+class WindowDestroyedFilter final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (m_quitting || eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+            return false;
+        const xcb_window_t gone = static_cast<const xcb_destroy_notify_event_t *>(message)->window;
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->handle() && window->winId() == gone) {
+                m_quitting = true;
+                QMetaObject::invokeMethod(QCoreApplication::instance(), &closeAndQuit, Qt::QueuedConnection);
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool m_quitting = false;
+};
+
 } // namespace
 
 void quitOnTerminationRequest()
@@ -155,12 +193,12 @@ void quitOnTerminationRequest()
     auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, app);
     QObject::connect(notifier, &QSocketNotifier::activated, app, [notifier] {
         notifier->setEnabled(false);
-        // As when the user closes the window: the windows close, then the event loop ends and the
-        // usual teardown runs.
-        for (QWindow *window : QGuiApplication::topLevelWindows())
-            window->close();
-        QCoreApplication::quit();
+        closeAndQuit();
     });
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        static WindowDestroyedFilter filter; // outlives the application, which only refers to it
+        app->installNativeEventFilter(&filter);
+    }
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);

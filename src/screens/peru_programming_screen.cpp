@@ -2,6 +2,7 @@
 
 #include "screens/navigator.h"
 #include "catalog/decode.h"
+#include "catalog/records.h"
 #include "net/http_client.h"
 #include "screens/player_screen.h"
 #include "settings/deployment_settings.h"
@@ -50,7 +51,7 @@ QCoro::Task<> PeruProgrammingScreenState::_cargarNovelasData()
     if (!stillShown(self))
         co_return;
     if (documento && documento->isObject())
-        self->m_categorias = documento->members();
+        self->m_categorias = records::miembros(*documento);
     self->m_cargando = false;
     emit self->cargandoChanged();
 }
@@ -71,7 +72,7 @@ void PeruProgrammingScreenState::_seleccionarGenero(const QString &nombre)
     QStringList claves;
     m_programas.clear();
     m_indicePorClave.clear();
-    for (const auto &[clave, valor] : elegida.members()) {
+    for (const auto &[clave, valor] : records::miembros(elegida)) {
         claves << clave;
         m_indicePorClave.insert(clave, qsizetype(m_programas.size())); // keeps the first
         m_programas.push_back(valor);
@@ -83,7 +84,7 @@ void PeruProgrammingScreenState::_seleccionarGenero(const QString &nombre)
         QStringList titulos;
         titulos.reserve(m_clavesProgramas.size());
         for (const QString &clave : std::as_const(m_clavesProgramas))
-            titulos << programa(clave)["titulo"].toString().toLower();
+            titulos << textopantalla::recortado(programa(clave)["titulo"].utf8()).toLower();
         return titulos;
     });
     m_busquedaProgramas.clear();

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QPromise>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcFavourites, "velorix.favourites")
 
@@ -27,9 +29,30 @@ namespace {
 constexpr qint64 kEsperaAlSalirMs = 1000;
 
 std::atomic<bool> g_saliendo{false};
-std::atomic<qint64> g_plazoSalida{0}; // when the toggle under way stops waiting (QDeadlineTimer's clock)
-std::atomic<int> g_sinEmpezar{0};     // toggles dropped at quit before they started
-std::atomic<int> g_sinCandado{0};     // toggles under way at quit that never got the lock
+std::atomic<qint64> g_plazoSalida{0};  // when the toggle under way stops waiting (QDeadlineTimer's clock)
+std::atomic<int> g_sinEmpezar{0};      // toggles dropped at quit before they started
+std::atomic<int> g_sinCandado{0};      // toggles under way at quit that never got the lock
+std::atomic<bool> g_conCandado{false}; // a toggle holds the lock: it is reading, changing or writing
+
+// The store file the toggle under way works on ("" where the store is no file). Kept here because at
+// quit no QSettings can be made while the worker's one is writing: they share one lock.
+QMutex g_rutaMutex;
+QString g_rutaStore;
+
+// The store is replaced by writing a copy beside it (named after it, with a dot and six characters)
+// and renaming that over it. A process that ends in the middle leaves the copy; no copy of the app
+// writes without the lock, so whoever holds it may remove any it finds.
+void quitarCopiasTemporales(const QString &rutaStore)
+{
+    if (rutaStore.isEmpty())
+        return;
+    const QFileInfo info(rutaStore);
+    const QDir carpeta = info.dir();
+    const QStringList copias = carpeta.entryList({info.fileName() + QStringLiteral(".??????")},
+                                                 QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &copia : copias)
+        QFile::remove(carpeta.filePath(copia));
+}
 
 void empezarSalida()
 {
@@ -58,7 +81,15 @@ QObject *trabajador()
             QMetaObject::invokeMethod(
                 receptor, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
             // A write under way finishes (the store is replaced by a rename, never left half-written).
-            hilo->wait(QDeadlineTimer(kEsperaAlSalirMs + 500));
+            const bool terminado = hilo->wait(QDeadlineTimer(kEsperaAlSalirMs + 500));
+            if (!terminado && g_conCandado) {
+                // Still writing (a stalled disk): the process ends without it, the store as it was.
+                // The worker holds the lock, so the copy it was writing is this process's own.
+                qCWarning(lcFavourites,
+                          "favourites: the change being written at quit did not finish in time and is lost");
+                QMutexLocker lock(&g_rutaMutex);
+                quitarCopiasTemporales(g_rutaStore);
+            }
             const int perdidos = g_sinEmpezar + g_sinCandado;
             if (perdidos > 0)
                 qCWarning(lcFavourites,
@@ -219,8 +250,25 @@ struct Sesion {
     std::unique_ptr<QSettings> store = platform::preferencesStore();
     QLockFile candado{rutaDelCandado(*store)};
     bool tomado = tomar(candado);
+    Sesion()
+    {
+        const QString ruta = guardadoEnArchivo(*store) ? store->fileName() : QString();
+        {
+            QMutexLocker lock(&g_rutaMutex);
+            g_rutaStore = ruta;
+        }
+        g_conCandado = tomado;
+        // A copy a run that ended in the middle of a write left behind goes at the first change.
+        static bool limpio = false;
+        if (tomado && !std::exchange(limpio, true))
+            quitarCopiasTemporales(ruta);
+    }
     // The store's own final sync happens before the lock is given back.
-    ~Sesion() { store.reset(); }
+    ~Sesion()
+    {
+        store.reset();
+        g_conCandado = false;
+    }
 };
 
 // Reads need no lock: QSettings replaces the file by a rename, so a reader sees a whole file.

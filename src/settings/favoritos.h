@@ -15,8 +15,9 @@
 // running copies of the app never lose each other's marks. A store that cannot be read (a file that
 // is not exactly what the app writes, for one) is never written: the request gives nullopt (or
 // false), changes nothing, and one line is logged. At quit, the toggle under way finishes if it can
-// within a second, and the toggles not started are dropped (one line says how many). A
-// write the store reports as failed is not an error: the list meant to be written stays this run's
+// within a second, and the toggles not started are dropped (one line says how many); a write that
+// cannot finish in time is lost (one line says so) and its temporary copy of the store removed (the
+// first change of a later run removes one that a run killed mid-write left). A write the store reports as failed is not an error: the list meant to be written stays this run's
 // view of the store, and later requests read it instead of the file until a write succeeds.
 namespace favoritos {
 

@@ -1,9 +1,12 @@
 // Pictures named by the service load only over http(s), through the app's engine set-up: a local
 // file, a bare path, data: or a qrc: picture gives the placeholder state and is never read; a
-// stalled picture host gives up after the time limit and later pictures from it still load.
+// stalled picture host gives up after the time limit and later pictures from it still load; an
+// endless picture is cut at the size cap however fast it comes; a picture the server refused is
+// asked for once in a run, and its reply is handled once.
 #include "app/image_policy.h"
 #include "screens/navigator.h"
 #include "app/velorix_app.h"
+#include "log_recorder.h"
 #include "script_server.h"
 #include "test_platform.h"
 
@@ -21,6 +24,19 @@ namespace {
 
 // Image.Status values.
 enum Estado { Nulo = 0, Lista = 1, Cargando = 2, Error = 3 };
+
+constexpr qint64 kMB = qint64(1) << 20;
+// What loopback's socket buffers (both ends, autotuned up to a few MB each) and the client's own
+// read chunks may hold beyond what the picture reader took in: far below what an unbounded reader
+// pulls at full loopback speed (hundreds of MB a second).
+constexpr qint64 kHolguraSocket = 24 * kMB;
+
+// A picture as the poster tiles make it: loaded off the interface thread, cached, decoded at the
+// width the tile is given once laid out (it starts at none).
+const QByteArray kTile = "Image { asynchronous: true; sourceSize.width: Math.ceil(width) }";
+
+// Qt's warning when one reply is failed twice.
+const QString kRespuestaDoble = QStringLiteral("QNetworkReplyImplPrivate::error: Internal problem");
 
 QByteArray punto()
 {
@@ -43,11 +59,10 @@ class TestImagePolicy : public QObject {
 
     // A picture item as the views make them, in the folder of the app's views (so a bare path
     // resolves as it would there).
-    QQuickItem *imagen(const QString &url)
+    QQuickItem *imagen(const QString &url, const QByteArray &qml = "Image { width: 40; height: 40; cache: false }")
     {
         QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nImage { width: 40; height: 40; cache: false }",
-                          QUrl(QStringLiteral("qrc:/qml/screens/PruebaImagen.qml")));
+        component.setData("import QtQuick\n" + qml, QUrl(QStringLiteral("qrc:/qml/screens/PruebaImagen.qml")));
         auto *item = qobject_cast<QQuickItem *>(component.create());
         if (!item) {
             qWarning() << component.errors();
@@ -182,6 +197,94 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(estado(item), int(Error), 20000);
         QVERIFY(servidor.bytesSent < (qint64(64) << 20));
         delete item;
+    }
+
+    // The same at full loopback speed, from a server on its own thread, with the app's own cap: the
+    // reader holds the connection back instead of queueing what arrives faster than it counts, so
+    // the server gets out little more than the cap; pictures asked for beside it still load.
+    void imagenSinFinRapidaSeCortaAlLimite()
+    {
+        const qint64 tope = imagepolicy::limits().maxBytes;
+        ThreadedScriptServer servidor;
+        QVERIFY(servidor.listen());
+        const QByteArray png = punto();
+        servidor.route("/sin-fin.png", {head200("image/png", -1) + png, ScriptServer::Ending::Endless});
+        QQuickItem *sinFin = imagen(servidor.origin() + QStringLiteral("/sin-fin.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(servidor.bytesSent() > 4 * kMB, 10000);
+        QList<QQuickItem *> otras;
+        for (int i = 0; i < 8; ++i) {
+            const QByteArray path = "/otra-" + QByteArray::number(i) + ".png";
+            servidor.route(path, {head200("image/png", png.size()) + png});
+            otras << imagen(servidor.origin() + QString::fromLatin1(path));
+        }
+        for (QQuickItem *item : otras)
+            QTRY_COMPARE_WITH_TIMEOUT(estado(item), int(Lista), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(estado(sinFin), int(Error), 20000);
+        qInfo("the server got out %lld MB of a picture cut at %lld MB", servidor.bytesSent() / kMB, tope / kMB);
+        QVERIFY2(servidor.bytesSent() < tope + kHolguraSocket,
+                 qPrintable(QStringLiteral("%1 MB were read of a picture cut at %2 MB")
+                                .arg(servidor.bytesSent() / kMB)
+                                .arg(tope / kMB)));
+        qDeleteAll(otras);
+        delete sinFin;
+    }
+
+    // Pictures the server refused, shown as poster tiles in a grid: each shows the placeholder, and
+    // shows it again without another request when its tile is made anew (scrolled back into view).
+    // A tile given its width after its picture was asked for drops that first request, which may
+    // meet the refusal on its way: it is cancelled once, never failed twice (Qt warns when it is).
+    void imagenFallidaSePideUnaVez_data()
+    {
+        QTest::addColumn<QByteArray>("respuesta");
+        QTest::addColumn<QByteArray>("despues"); // sent 50 ms after the rest
+        const QByteArray json = R"({"error": "No encontrado"})";
+        QTest::newRow("404 with a body") << faults::status(404).bytes << QByteArray();
+        QTest::newRow("404, empty") << QByteArray(
+            "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+                                    << QByteArray();
+        QTest::newRow("404, its body after its head")
+            << "HTTP/1.1 404 Not Found\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
+                + QByteArray::number(json.size()) + "\r\n\r\n"
+            << json;
+        QTest::newRow("500") << faults::status(500).bytes << QByteArray();
+        QTest::newRow("410 with a page") << QByteArray(
+            "HTTP/1.1 410 Gone\r\nContent-Type: text/html\r\nContent-Length: 9\r\nConnection: close\r\n\r\n<p>no</p>")
+                                         << QByteArray();
+    }
+    void imagenFallidaSePideUnaVez()
+    {
+        QFETCH(QByteArray, respuesta);
+        QFETCH(QByteArray, despues);
+        LogRecorder registro;
+        ScriptServer servidor;
+        QVERIFY(servidor.listen());
+        ScriptServer::Script guion{respuesta};
+        if (!despues.isEmpty())
+            guion = {respuesta, ScriptServer::Ending::Trickle, 50, {despues}};
+        QStringList urls;
+        for (int i = 0; i < 8; ++i) {
+            const QByteArray path = "/rota-" + QByteArray::number(i) + ".png";
+            servidor.route(path, guion);
+            urls << servidor.origin() + QString::fromLatin1(path);
+        }
+        const auto mostrar = [&] {
+            QList<QQuickItem *> tiles;
+            for (const QString &url : std::as_const(urls)) {
+                tiles << imagen(url, kTile);
+                tiles.last()->setSize(QSizeF(40, 60));
+            }
+            for (QQuickItem *tile : std::as_const(tiles))
+                QTRY_COMPARE_WITH_TIMEOUT(estado(tile), int(Error), 10000);
+            qDeleteAll(tiles);
+        };
+        mostrar();
+        if (QTest::currentTestFailed())
+            return;
+        const int pedidas = servidor.requests;
+        mostrar();
+        mostrar();
+        QVERIFY2(!registro.contains(kRespuestaDoble), "a picture's reply was failed twice");
+        QCOMPARE(servidor.requests, pedidas);
     }
 };
 

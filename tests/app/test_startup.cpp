@@ -1,11 +1,43 @@
 // Start-up of the real binary when the media engine's library is missing, and its end when the
-// session asks it to quit.
+// session asks it to quit or another program destroys its window.
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
+#include "demo_service.h"
 #include "helper_program.h"
 #include "test_platform.h"
+
+namespace {
+
+// The app ends within 2 s of a close request; this leaves a busy machine room and still tells an
+// app that quit from one left running.
+constexpr int kFinMs = 10000;
+
+// Starts the app and waits until its window draws (the scene graph's render loop reports in).
+bool arrancarHastaVentana(QProcess &app)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.general=true"));
+    app.setProcessEnvironment(env);
+    app.start(helperProgram("VELORIX_TEST_APP"), {});
+    if (!app.waitForStarted())
+        return false;
+    QByteArray err;
+    const bool dibuja = QTest::qWaitFor(
+        [&] {
+            return (err += app.readAllStandardError()).contains("render loop") || app.state() == QProcess::NotRunning;
+        },
+        20000);
+    if (!dibuja || app.state() != QProcess::Running) {
+        qWarning("the app did not show its window: %s", err.constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -13,6 +45,7 @@ private slots:
     void missingLibmpvPrintsFramedBlockAndShowsNoWindow();
     void sessionEndQuitsLikeClosingTheWindow_data();
     void sessionEndQuitsLikeClosingTheWindow();
+    void windowDestroyedFromOutsideQuits();
 };
 
 void TestStartup::missingLibmpvPrintsFramedBlockAndShowsNoWindow()
@@ -57,20 +90,44 @@ void TestStartup::sessionEndQuitsLikeClosingTheWindow()
 {
     QFETCH(int, senal);
     QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.general=true"));
-    app.setProcessEnvironment(env);
-    app.start(helperProgram("VELORIX_TEST_APP"), {});
-    QVERIFY(app.waitForStarted());
-    QByteArray err;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (err += app.readAllStandardError()).contains("render loop") || app.state() == QProcess::NotRunning, 20000);
-    QVERIFY2(app.state() == QProcess::Running, err.constData());
+    QVERIFY(arrancarHastaVentana(app));
     QElapsedTimer reloj;
     reloj.start();
     QVERIFY(testplatform::sendSignal(app.processId(), senal));
-    QVERIFY(app.waitForFinished(10000));
+    QVERIFY(app.waitForFinished(kFinMs));
     qInfo("ended %lld ms after the signal", reloj.elapsed());
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+}
+
+// Another program destroys the window (X11's XDestroyWindow, which `xdotool windowclose` calls)
+// while the app is signed out against the demo service: the app quits as on a close request.
+void TestStartup::windowDestroyedFromOutsideQuits()
+{
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (QSysInfo::kernelType() != QLatin1String("linux") || xdotool.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs Linux, an X display and xdotool");
+    DemoService demo;
+    QString error;
+    QVERIFY2(demo.start(&error), qPrintable(error));
+    demo.exportSettings();
+    QProcess app;
+    QVERIFY(arrancarHastaVentana(app));
+    QProcess busqueda;
+    busqueda.start(xdotool,
+                   {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(app.processId())});
+    QVERIFY(busqueda.waitForFinished(kFinMs));
+    const QByteArray ventana = busqueda.readAllStandardOutput().split('\n').value(0).trimmed();
+    QVERIFY2(!ventana.isEmpty(), "no window of the app found");
+    QElapsedTimer reloj;
+    reloj.start();
+    QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("windowclose"), QString::fromLatin1(ventana)}), 0);
+    const bool termino = app.waitForFinished(kFinMs);
+    if (!termino)
+        app.kill();
+    QVERIFY2(termino, "the app kept running after its window was destroyed");
+    qInfo("ended %lld ms after its window was destroyed", reloj.elapsed());
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
 }

@@ -1,7 +1,8 @@
 // One endless name in each kind of list, in the app window (offscreen): the list shows it as fast and
 // in as little memory as the same list with short names. Each row loads the list first, then watches
 // the window from the moment the list goes on screen: the longest gap between drawn frames and the
-// rise of peak memory, beside the same steps on the list with a short name.
+// rise of peak memory, beside the same steps on the list with a short name. The channel list is
+// loaded while shown, so its frames are watched from the moment it is chosen.
 #include "screens/navigator.h"
 #include "app_window.h"
 #include "catalog/lista_canales.h"
@@ -28,7 +29,7 @@ constexpr qint64 kLargo = 50 * kMB;
 constexpr qint64 kTechoMemoria = 100 * kMB;
 constexpr qint64 kHuecoMaximoMs = 100;
 
-enum class Lista { Peliculas, Series, Canales, Categorias, Programas, Capitulos };
+enum class Lista { Peliculas, Series, Canales, Categorias, Programas, ClavesProgramas, Capitulos, Episodios };
 
 const QByteArray kJson = "application/json";
 
@@ -54,6 +55,7 @@ class TestLongTexts : public QObject {
     AppWindow m_app;
     QQuickWindow *m_window = nullptr;
     std::optional<FaultWatch> m_vigia;
+    std::optional<FaultWatch> m_vigiaDesdeCarga; // frames only, from the start of a load on screen
 
     // A few frames with what the state holds on screen.
     void dibujar(int cuadros = 3)
@@ -83,6 +85,7 @@ class TestLongTexts : public QObject {
     Medida medir(Lista lista, const QByteArray &texto)
     {
         m_vigia.reset();
+        m_vigiaDesdeCarga.reset();
         ThreadedScriptServer servidor;
         if (!servidor.listen())
             return {-1, -1};
@@ -98,20 +101,28 @@ class TestLongTexts : public QObject {
         case Lista::Series:
             servidor.route("/series.json", faults::ok(kJson, "[{\"nombre\": " + q + R"(}, {"nombre": "Serie Dos"}])"));
             break;
+        case Lista::Episodios:
+            servidor.route("/series.json",
+                           faults::ok(kJson,
+                                      R"([{"nombre": "Serie Uno", "temporadas": {"1": [{"episodio": 1, "titulo": )" + q
+                                          + R"(}, {"episodio": 2, "titulo": "Dos"}]}}])"));
+            break;
         case Lista::Canales:
             servidor.route("/canalesenvivo.json",
                            faults::ok(kJson, "[{\"nombre\": " + q + R"(}, {"nombre": "TV Perú"}])"));
             break;
         case Lista::Categorias:
         case Lista::Programas:
+        case Lista::ClavesProgramas:
         case Lista::Capitulos: {
             const QByteArray categoria = lista == Lista::Categorias ? q : QByteArray("\"Series\"");
             const QByteArray titulo = lista == Lista::Programas ? q : QByteArray("\"El gato\"");
+            const QByteArray clave = lista == Lista::ClavesProgramas ? q : QByteArray("\"p1\"");
             const QByteArray capitulo = lista == Lista::Capitulos ? q : QByteArray("\"20240105-el-gato\"");
             servidor.route("/api.php",
                            faults::ok(kJson,
-                                      "{" + categoria + R"(: {"p1": {"titulo": "Uno"}}, "Novelas": {"p1": {"titulo": )"
-                                          + titulo + R"(, "capitulos": ["20240105-a", )" + capitulo
+                                      "{" + categoria + R"(: {"p1": {"titulo": "Uno"}}, "Novelas": {)" + clave
+                                          + R"(: {"titulo": )" + titulo + R"(, "capitulos": ["20240105-a", )" + capitulo
                                           + R"(]}, "p2": {"titulo": "Dos"}}})"));
             break;
         }
@@ -119,7 +130,7 @@ class TestLongTexts : public QObject {
         loopbacksettings::setCatalogServer(servidor.origin());
         auto *catalogo = empujar(std::make_unique<MainCatalogScreenState>(MainCatalogScreen{QStringLiteral("demo")}));
         // Movies are the first section: while they load, another one is shown.
-        if (lista == Lista::Peliculas)
+        if (lista == Lista::Peliculas || lista == Lista::Episodios)
             catalogo->seleccionarVista(MainCatalogScreenState::Series);
         if (!QTest::qWaitFor([&] { return !catalogo->cargando(); }, 60000))
             return {-1, -1};
@@ -133,7 +144,12 @@ class TestLongTexts : public QObject {
             vigilar();
             catalogo->seleccionarVista(MainCatalogScreenState::Series);
             break;
+        case Lista::Episodios:
+            vigilar();
+            catalogo->abrirSerie(0);
+            break;
         case Lista::Canales: {
+            m_vigiaDesdeCarga.emplace(m_window);
             catalogo->seleccionarVista(MainCatalogScreenState::CanalesEnVivo);
             auto *canales = qobject_cast<LiveTvScreenState *>(catalogo->vistaEmbebida());
             // The rows reach the grid at the model's reset; the download and search form come first.
@@ -150,6 +166,7 @@ class TestLongTexts : public QObject {
         }
         case Lista::Categorias:
         case Lista::Programas:
+        case Lista::ClavesProgramas:
         case Lista::Capitulos: {
             catalogo->seleccionarVista(MainCatalogScreenState::ProgramacionPeru);
             auto *grabaciones = qobject_cast<PeruProgrammingScreenState *>(catalogo->vistaEmbebida());
@@ -162,7 +179,7 @@ class TestLongTexts : public QObject {
                 dibujar();
                 vigilar();
                 grabaciones->_retroceder();
-            } else if (lista == Lista::Programas) {
+            } else if (lista == Lista::Programas || lista == Lista::ClavesProgramas) {
                 vigilar();
                 grabaciones->_seleccionarGenero(QStringLiteral("Novelas"));
             } else {
@@ -183,8 +200,13 @@ class TestLongTexts : public QObject {
         if (!m_vigia)
             return {-1, -1};
         m_vigia->detener();
-        const Medida medida{m_vigia->huecoMaximoMs(), m_vigia->crecimientoMemoria()};
+        Medida medida{m_vigia->huecoMaximoMs(), m_vigia->crecimientoMemoria()};
+        if (m_vigiaDesdeCarga) {
+            m_vigiaDesdeCarga->detener();
+            medida.huecoMs = std::max(medida.huecoMs, m_vigiaDesdeCarga->huecoMaximoMs());
+        }
         m_vigia.reset();
+        m_vigiaDesdeCarga.reset();
         vaciarPila();
         return medida;
     }
@@ -202,6 +224,7 @@ private slots:
     void cleanup()
     {
         m_vigia.reset();
+        m_vigiaDesdeCarga.reset();
         vaciarPila();
     }
     void cleanupTestCase() { m_app.close(); }
@@ -214,7 +237,9 @@ private slots:
         QTest::newRow("channel name") << int(Lista::Canales);
         QTest::newRow("recordings category") << int(Lista::Categorias);
         QTest::newRow("programme title") << int(Lista::Programas);
+        QTest::newRow("programme key") << int(Lista::ClavesProgramas);
         QTest::newRow("chapter") << int(Lista::Capitulos);
+        QTest::newRow("episode title") << int(Lista::Episodios);
     }
     void nombreLargo()
     {

@@ -1,5 +1,5 @@
 // The movie and series detail screens rendered in the application window: layout at the 650 px
-// switch, the star through the view and across processes, and what a press hands to the player.
+// switch, a long season name kept inside the window, the star through the view and across processes, and what a press hands to the player.
 #include "screens/navigator.h"
 #include "app_window.h"
 #include "helper_program.h"
@@ -308,6 +308,47 @@ private slots:
         QCOMPARE(item("encabezadoEpisodios")->property("text").toString(), QStringLiteral("Episodios (0)"));
         QVERIFY(item("sinEpisodios"));
         QVERIFY(!item("listaEpisodios"));
+    }
+
+    // A season named with 120 characters: the chooser is elided to the space it has, and nothing
+    // of the page leaves the window, at any width from 800 px up (the row name gives the width).
+    void temporadaLarga_data()
+    {
+        QTest::addColumn<int>("ancho");
+        for (const int ancho : {800, 1000, 1280, 1920})
+            QTest::addRow("%d px", ancho) << ancho;
+    }
+    void temporadaLarga()
+    {
+        QFETCH(int, ancho);
+        const QByteArray nombre = QByteArray("Especial de aniversario con entrevistas ").repeated(3).left(120);
+        QVERIFY(abrir<SeriesDetailScreenState>(
+            SeriesDetailScreen{jsonRecord("{'nombre': 'Las Flores', 'descripcion': 'Una familia en Lima.', "
+                                          "'temporadas': {'"
+                                          + nombre + "': [{'titulo': 'Uno', 'episodio': 1}]}}"),
+                               kCorreccion},
+            ancho));
+        window->grabWindow();
+        for (const char *nombreItem : {"bloquePoster", "cajaTemporadas", "selectorTemporada", "bloqueDetalles",
+                                       "encabezado", "botonFavorito", "sinopsis", "episodio0"}) {
+            QQuickItem *parte = item(QString::fromLatin1(nombreItem));
+            QVERIFY2(parte, nombreItem);
+            const QRectF caja = parte->mapRectToScene(parte->boundingRect());
+            QVERIFY2(caja.left() >= 0 && caja.right() <= ancho,
+                     qPrintable(QStringLiteral("%1 spans %2 to %3 px of a %4 px window")
+                                    .arg(QLatin1String(nombreItem))
+                                    .arg(caja.left())
+                                    .arg(caja.right())
+                                    .arg(ancho)));
+        }
+        if (!qEnvironmentVariableIsEmpty("VELORIX_CAPTURAS"))
+            window->grabWindow().save(qEnvironmentVariable("VELORIX_CAPTURAS")
+                                      + QStringLiteral("/long-season-%1.png").arg(ancho));
+        // The chooser shows the start of the name, elided, not the whole of it.
+        QQuickItem *selector = item("selectorTemporada");
+        QCOMPARE(selector->property("currentText").toString(),
+                 QStringLiteral("Temporada ") + QString::fromUtf8(nombre));
+        QVERIFY(selector->width() < selector->implicitWidth());
     }
 };
 

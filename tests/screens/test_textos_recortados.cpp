@@ -1,5 +1,5 @@
 // Server text reaches a text item cut to what its place can show, with the cut marked by "…";
-// searches and keys still use the whole text.
+// a channel search looks in what the tile shows, chapter keys and searches use the whole text.
 #include "catalog/capitulos.h"
 #include "catalog/lista_canales.h"
 #include "catalog/lista_registros.h"
@@ -173,15 +173,19 @@ private slots:
         QCOMPARE(mostrado(QStringLiteral("Corto")), QStringLiteral("Corto"));
     }
 
-    // The cut is for the eye only: a search finds what lies beyond it.
-    void busquedasUsanTodo()
+    // A channel search looks in the name as its tile shows it, so an endless name is never held
+    // whole: what the tile shows is found, what lies beyond the cut is not. A chapter is a key
+    // (its stream and date are read from it): its search uses the whole identifier.
+    void busquedas()
     {
         const QString texto = largo(100'000) + QStringLiteral(" final");
         ListaCanales canales({});
         canales.cargar({json(QStringLiteral("{\"nombre\": \"@\"}"), texto),
                         json(QStringLiteral("{\"nombre\": \"@\"}"), QStringLiteral("Otro"))});
-        canales.filtrar(QStringLiteral("FINAL"));
+        canales.filtrar(QStringLiteral("LARGO 67"));
         QCOMPARE(canales.count(), 1);
+        canales.filtrar(QStringLiteral("FINAL"));
+        QCOMPARE(canales.count(), 0);
         capitulos::ModeloCapitulos modelo({texto, QStringLiteral("Otro")});
         QCOMPARE(modelo.filtrar(QStringLiteral("Final")), QStringList{texto});
     }

@@ -263,6 +263,48 @@ private slots:
         qInfo("%lld of %d toggles landed before the quit", qlonglong(lista->size() - 1), cambios);
     }
 
+    // A write still under way when the app quits (its last step, the rename over the store, slowed
+    // to 3 s from outside, as on a stalled disk): the app still ends in time, one line says the
+    // change was lost, the store is as it was, and no temporary copy of it is left beside it.
+    void escrituraLentaAlSalir()
+    {
+        const QString lento = qEnvironmentVariable("VELORIX_TEST_RENAME_LENTO");
+        const auto senales = testplatform::sessionEndSignals();
+        if (lento.isEmpty() || senales.isEmpty() || !preferences::storeIsFile())
+            QSKIP("needs a store file and a library preloaded into the app (Linux)");
+        preferences::write(favoritos::kClavePreferencias, {QStringLiteral("serie_1")});
+        const QByteArray antes = leerStore();
+        const QFileInfo store(rutaStore());
+        const auto copiasTemporales = [&] {
+            return store.dir().entryList({store.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+        };
+        QVERIFY(copiasTemporales().isEmpty());
+
+        QProcess copia;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("LD_PRELOAD"), lento);
+        entorno.insert(QStringLiteral("VELORIX_TEST_RENAME_DELAY_MS"), QStringLiteral("3000"));
+        // A sanitized build's runtime refuses a library preloaded ahead of it unless told not to.
+        entorno.insert(QStringLiteral("ASAN_OPTIONS"),
+                       entorno.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+        copia.setProcessEnvironment(entorno);
+        copia.start(helperProgram("VELORIX_TEST_FAVORITOS_CONMUTADOR"), {"salir", "1", "senal"});
+        QVERIFY(copia.waitForStarted());
+        // The toggle has written its copy and waits in the rename.
+        QTRY_VERIFY_WITH_TIMEOUT(!copiasTemporales().isEmpty(), 10000);
+        QElapsedTimer reloj;
+        reloj.start();
+        QVERIFY(testplatform::sendSignal(copia.processId(), senales.first().second));
+        QTRY_VERIFY_WITH_TIMEOUT(copia.state() == QProcess::NotRunning, 60000);
+        qInfo("ended %lld ms after the request to quit", reloj.elapsed());
+        QCOMPARE(copia.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copia.exitCode(), 0);
+        const QByteArray err = copia.readAllStandardError();
+        QVERIFY2(err.contains("lost"), err.constData());
+        QCOMPARE(leerStore(), antes);
+        QCOMPARE(copiasTemporales(), QStringList());
+    }
+
     // A screen closed before its toggle completes shows nothing, but the toggle still lands.
     void pantallaCerradaAntesDeCompletar()
     {

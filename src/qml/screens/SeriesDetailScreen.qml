@@ -61,10 +61,16 @@ PaginaPantalla {
                 }
 
                 Rectangle {
+                    id: cajaTemporadas
                     objectName: "cajaTemporadas"
+                    // Beside the poster the chooser may grow to this width (a "Temporada 12" needs
+                    // about 160 px); above the details it may take the whole width. A longer season
+                    // name is elided, so the details beside it always keep their place.
+                    readonly property real anchoMaximo: pantalla.lateral ? 280 : contenido.width
                     visible: pantalla.estado.listaTemporadas.length > 0
                     Layout.alignment: Qt.AlignHCenter
-                    implicitWidth: selectorTemporada.implicitWidth + 24
+                    Layout.maximumWidth: anchoMaximo
+                    implicitWidth: Math.min(selectorTemporada.implicitWidth + 24, anchoMaximo)
                     implicitHeight: selectorTemporada.implicitHeight
                     radius: 8
                     color: Theme.fondoTemporadas
@@ -72,10 +78,30 @@ PaginaPantalla {
                         id: selectorTemporada
                         objectName: "selectorTemporada"
                         x: 12
+                        width: cajaTemporadas.width - 24
                         flat: true
-                        implicitContentWidthPolicy: ComboBox.WidestText
                         hoverEnabled: true
-                        model: Array.from(pantalla.estado.listaTemporadas, clave => "Temporada " + pantalla.estado.textoTemporada(clave))
+                        // As wide as the widest season name (the text's own 12 px padding included),
+                        // so the chooser keeps one width whichever is chosen.
+                        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                                12 + Math.ceil(medidaTemporadas.advanceWidth) + leftPadding + rightPadding)
+                        TextMetrics {
+                            id: medidaTemporadas
+                            font: selectorTemporada.font
+                            text: selectorTemporada.etiquetas.reduce((a, b) => b.length > a.length ? b : a, "")
+                        }
+                        contentItem: Text {
+                            leftPadding: 12
+                            text: selectorTemporada.displayText
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                            font: selectorTemporada.font
+                            color: Theme.blanco
+                        }
+                        readonly property var etiquetas: Array.from(pantalla.estado.listaTemporadas,
+                                                                    clave => "Temporada " + pantalla.estado.textoTemporada(clave))
+                        model: etiquetas
                         currentIndex: Array.from(pantalla.estado.listaTemporadas).indexOf(pantalla.estado.temporadaSeleccionada)
                         onActivated: indice => pantalla.estado._obtenerEpisodiosDeTemporada(pantalla.estado.listaTemporadas[indice])
                         Accessible.name: "Temporada"
