@@ -1,7 +1,10 @@
 #include "platform/platform.h"
 
 #include <QCoreApplication>
+#include <QOperatingSystemVersion>
+#include <QWindow>
 
+#include <dwmapi.h>
 #include <qt_windows.h>
 
 namespace platform {
@@ -43,6 +46,21 @@ void showStartupFailure(const QString &message)
     if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE)
         return;
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t *>(message.utf16()), L"Velorix", MB_OK | MB_ICONERROR);
+}
+
+void useDarkTitleBar(QWindow *window)
+{
+    // Qt reads the build number through RtlGetVersion, which no compatibility shim changes.
+    const int attribute = darkTitleBarAttribute(QOperatingSystemVersion::current().microVersion());
+    if (!window || attribute == 0)
+        return;
+    const auto handle = reinterpret_cast<HWND>(window->winId());
+    const BOOL dark = TRUE;
+    if (FAILED(DwmSetWindowAttribute(handle, attribute, &dark, sizeof dark)))
+        return; // a Windows without the attribute keeps its light title bar
+    // A window already shown draws its frame again only when told that the frame changed.
+    SetWindowPos(handle, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void releaseFreedMemory()

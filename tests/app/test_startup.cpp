@@ -1,5 +1,5 @@
-// Start-up of the real binary when the media engine's library is missing, and its end when the
-// session asks it to quit.
+// Start-up of the real binary when the media engine's library is missing or OpenGL is too old, and
+// its end when the session asks it to quit.
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
@@ -10,16 +10,33 @@
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
-    void missingLibmpvPrintsFramedBlockAndShowsNoWindow();
+    void startupFailurePrintsFramedBlockAndShowsNoWindow_data();
+    void startupFailurePrintsFramedBlockAndShowsNoWindow();
     void sessionEndQuitsLikeClosingTheWindow_data();
     void sessionEndQuitsLikeClosingTheWindow();
 };
 
-void TestStartup::missingLibmpvPrintsFramedBlockAndShowsNoWindow()
+void TestStartup::startupFailurePrintsFramedBlockAndShowsNoWindow_data()
 {
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("libmpv missing") << QStringLiteral("VELORIX_LIBMPV") << QStringLiteral("/nonexistent/libmpv.so.2")
+                                    << QStringLiteral("libmpv");
+    // Mesa (the test display's OpenGL, through Wine too) then reports what Windows' own OpenGL
+    // does on a machine without a graphics driver.
+    QTest::newRow("OpenGL 1.1 only") << QStringLiteral("MESA_GL_VERSION_OVERRIDE") << QStringLiteral("1.1")
+                                     << QStringLiteral("OpenGL 2.1");
+}
+
+void TestStartup::startupFailurePrintsFramedBlockAndShowsNoWindow()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QString, says);
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELORIX_LIBMPV"), QStringLiteral("/nonexistent/libmpv.so.2"));
+    env.insert(variable, value);
     // Runs on the test display; a window shown there would start a scene graph render loop,
     // which this logging category reports.
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.general=true"));
@@ -35,7 +52,7 @@ void TestStartup::missingLibmpvPrintsFramedBlockAndShowsNoWindow()
     QVERIFY2(lines.size() >= 3, qPrintable(out));
     QCOMPARE(lines.first(), rule);
     QCOMPARE(lines.last(), rule);
-    QVERIFY(lines.mid(1, lines.size() - 2).join(u'\n').contains(QStringLiteral("libmpv")));
+    QVERIFY2(lines.mid(1, lines.size() - 2).join(u'\n').contains(says), qPrintable(out));
     QVERIFY2(!lines.mid(1, lines.size() - 2).contains(rule), "exactly one framed block");
 
     const QString err = QString::fromUtf8(app.readAllStandardError());
