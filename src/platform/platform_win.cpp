@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QOperatingSystemVersion>
 #include <QWindow>
 
@@ -52,7 +53,8 @@ void useDarkTitleBar(QWindow *window)
 {
     // Qt reads the build number through RtlGetVersion, which no compatibility shim changes.
     const int attribute = darkTitleBarAttribute(QOperatingSystemVersion::current().microVersion());
-    if (!window || attribute == 0)
+    // Only the windows platform's window id is a window handle (the offscreen one's is a counter).
+    if (!window || attribute == 0 || QGuiApplication::platformName() != QLatin1String("windows"))
         return;
     const auto handle = reinterpret_cast<HWND>(window->winId());
     const BOOL dark = TRUE;

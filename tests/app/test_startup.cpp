@@ -23,8 +23,8 @@ void TestStartup::startupFailurePrintsFramedBlockAndShowsNoWindow_data()
     QTest::addColumn<QString>("says");
     QTest::newRow("libmpv missing") << QStringLiteral("VELORIX_LIBMPV") << QStringLiteral("/nonexistent/libmpv.so.2")
                                     << QStringLiteral("libmpv");
-    // Mesa (the test display's OpenGL, through Wine too) then reports what Windows' own OpenGL
-    // does on a machine without a graphics driver.
+    // Mesa (the test display's OpenGL) then reports what Windows' own OpenGL does on a machine
+    // without a graphics driver.
     QTest::newRow("OpenGL 1.1 only") << QStringLiteral("MESA_GL_VERSION_OVERRIDE") << QStringLiteral("1.1")
                                      << QStringLiteral("OpenGL 2.1");
 }
@@ -34,6 +34,10 @@ void TestStartup::startupFailurePrintsFramedBlockAndShowsNoWindow()
     QFETCH(QString, variable);
     QFETCH(QString, value);
     QFETCH(QString, says);
+#ifdef Q_OS_WIN
+    if (variable == QLatin1String("MESA_GL_VERSION_OVERRIDE"))
+        QSKIP("Wine's OpenGL does not pass Mesa's version override on: the decision is test_graphics_check's here");
+#endif
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(variable, value);
