@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows stage of CI: cross-build, the installer and its check, the tests under Wine.
 #   scripts/windows/ci.sh [build|check]     (default: both, in that order)
-# `build` compiles and needs no quiet machine; `check` packs the installer, checks it and runs the
-# tests. Runs when VELORIX_WIN_DEPS names the dependency prefix (folder or packed file), when
+# `build` compiles and needs no quiet machine; `check` packs the installer (signed: see below),
+# checks it and runs the tests. Runs when VELORIX_WIN_DEPS names the dependency prefix (folder or packed file), when
 # ../shared/windows/ beside the checkout holds a packed one, or when /opt/velorix-win-deps holds a
 # finished one (in that order); otherwise says so in one line and succeeds.
 set -euo pipefail
@@ -36,7 +36,19 @@ if [ "$phase" != check ]; then
     echo "Windows stage: built in $((SECONDS - start)) s"
 fi
 if [ "$phase" != build ]; then
+    # The signing path runs on every run: with no certificate given, a throwaway self-signed one
+    # made now signs velorix.exe, the uninstaller and the installer, and the checks verify them.
+    if [ -z "${VELORIX_SIGN_CERT:-}" ]; then
+        signing=$VELORIX_BUILD_DIR/signing
+        mkdir -p "$signing"
+        openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=Velorix CI (throwaway)/O=Velorix" \
+            -addext extendedKeyUsage=codeSigning -keyout "$signing/key.pem" -out "$signing/cert.pem" >/dev/null 2>&1
+        export VELORIX_SIGN_CERT=$signing/cert.pem VELORIX_SIGN_KEY=$signing/key.pem VELORIX_SIGN_CA=$signing/cert.pem
+    fi
     "$root/scripts/windows/package.sh"
     "$root/scripts/windows/test.sh"
+    # The release's checks and checksums over what CI made (the package test's .deb, when it ran).
+    mkdir -p "$root/dist"
+    "$root/scripts/release.sh" --reuse
     echo "Windows stage: checked in $((SECONDS - start)) s"
 fi

@@ -13,6 +13,8 @@ packages=(
   libwine-dev                 # wintab.h / pktdef.h, which Debian's qtbase tarball drops
   wine64 wine                 # on Debian 12 the command is `wine`
   nsis                        # makensis
+  icoutils                    # icotool (velorix.ico), wrestool (reading the built .exe's resources)
+  osslsigncode                # Authenticode signatures of velorix.exe and the installer
   xz-utils dpkg-dev           # the packed prefix; `apt-get source` unpacks with dpkg-source
 )
 missing=()

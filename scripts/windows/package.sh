@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes the 64-bit Windows installer velorix-<version>-setup.exe (NSIS) from the Windows build, then
-# checks it under Wine: silent install, the installed files alone load the app's QML, and the
-# installed velorix.exe starts (the sign-in screen with libmpv, its framed message without).
+# checks the packed velorix.exe (check-exe.sh) and the installer under Wine (check-installer.sh).
 #   scripts/windows/package.sh            build-win/ (or $VELORIX_BUILD_DIR) -> build-win/installer/
 #   VELORIX_PACKAGE_CHECK=0 skips the check under Wine.
+#   VELORIX_SIGN_CERT, VELORIX_SIGN_KEY   sign velorix.exe, the uninstaller and the installer (sign.sh).
 # No deployment tool runs in a cross build: the plug-ins and QML modules the app loads are listed
 # below; the DLLs are followed from the executable's and the plug-ins' import tables.
 set -euo pipefail
@@ -11,7 +11,11 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${VELORIX_BUILD_DIR:-$root/build-win}
 . "$root/scripts/windows/prefix.sh"
 qt=$(velorix_win_prefix)
-version=$(sed -n 's/^project(Velorix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+# The installer's names (version, maker, home page) come from the CMake project, through the build.
+settings=$build/data/windows/installer.nsh
+[ -f "$settings" ] || { echo "no $settings: run scripts/windows/build.sh"; exit 1; }
+setting() { sed -n "s/^!define $1 \"\(.*\)\"/\1/p" "$settings"; }
+version=$(setting VERSION)
 out=$build/installer
 stage=$out/stage
 setup=$out/velorix-$version-setup.exe
@@ -39,6 +43,9 @@ dll_dirs=("$qt/bin" "$gcc_dlls" /usr/x86_64-w64-mingw32/lib)
 rm -rf "$out" && mkdir -p "$stage"
 
 x86_64-w64-mingw32-strip -o "$stage/velorix.exe" "$build/velorix.exe"
+# Signed before it is packed (scripts/windows/sign.sh; nothing without a certificate).
+export VELORIX_SIGN_URL=$(setting HOMEPAGE)
+"$root/scripts/windows/sign.sh" "$stage/velorix.exe"
 for p in "${plugins[@]}"; do
     mkdir -p "$stage/plugins/$(dirname "$p")"
     cp "$qt/plugins/$p" "$stage/plugins/$p"
@@ -76,15 +83,12 @@ while ((${#queue[@]})); do
     done < <(imports "$file")
 done
 
-# The app icon, for the Start-menu entry and the uninstall list. $VELORIX_ICON_SOURCE (a square PNG
-# or SVG) takes the place of the stand-in drawn here: an orange tile with a play triangle.
-icon_src=${VELORIX_ICON_SOURCE:-}
-if [ -z "$icon_src" ]; then
-    icon_src=$out/icon.png
-    convert -size 256x256 xc:none -fill '#FF9800' -draw 'roundrectangle 8,8 247,247 40,40' \
-        -fill white -draw 'polygon 96,72 96,184 192,128' "$icon_src"
-fi
-convert -background none "$icon_src" -define icon:auto-resize=256,64,48,32,16 "$stage/velorix.ico"
+# What is bundled, under which licence, with the texts (licenses\README.txt lists them).
+"$root/scripts/windows/licenses.sh" "$stage/licenses" "$qt"
+# The installer's licence page: the app's own terms, as the Unicode text NSIS reads (BOM, CRLF).
+{ printf '\xef\xbb\xbf'; sed 's/$/\r/' "$root/data/windows/license.txt"; } > "$out/license.txt"
+# Add/Remove Programs shows the installed size; a kilobyte is its unit.
+size_kb=$(du -sk --apparent-size "$stage" | cut -f1)
 
 # The installer: every staged file, and an uninstaller that removes exactly those (the user's
 # favourites stay in the registry, under HKCU\Software\Velorix).
@@ -102,9 +106,14 @@ convert -background none "$icon_src" -define icon:auto-resize=256,64,48,32,16 "$
     find . -type f | sort | while read -r f; do rel=${f#./}; echo "Delete \"\$INSTDIR\\${rel//\//\\}\""; done
     find . -mindepth 1 -type d | sort -r | while read -r d; do rel=${d#./}; echo "RMDir \"\$INSTDIR\\${rel//\//\\}\""; done
 ) > "$out/unfiles.nsh"
-makensis -V2 -DVERSION="$version" -DOUTFILE="$setup" -DFILES="$out/files.nsh" -DUNFILES="$out/unfiles.nsh" \
-    "$root/scripts/windows/velorix.nsi"
+sign=()
+[ -n "${VELORIX_SIGN_CERT:-}" ] && sign=(-DSIGN="$root/scripts/windows/sign.sh")
+makensis -V2 -INPUTCHARSET UTF8 -DSETTINGS="$settings" -DOUTFILE="$setup" -DFILES="$out/files.nsh" \
+    -DUNFILES="$out/unfiles.nsh" -DICON="$build/data/windows/velorix.ico" -DLICENSE="$out/license.txt" \
+    -DSIZE_KB="$size_kb" "${sign[@]}" "$root/scripts/windows/velorix.nsi"
+"$root/scripts/windows/sign.sh" "$setup"
 echo "installer: $setup ($(du -h "$setup" | cut -f1), $(find "$stage" -type f | wc -l) files)"
 
 [ "${VELORIX_PACKAGE_CHECK:-1}" = 0 ] && exit 0
+"$root/scripts/windows/check-exe.sh" "$stage/velorix.exe" "$version"
 "$root/scripts/windows/check-installer.sh" "$setup"

@@ -5,6 +5,7 @@
 #include "screens/navigator.h"
 #include "app/password_accessibility.h"
 #include "app/scroll_behavior.h"
+#include "platform/platform.h"
 
 #include <QDir>
 #include <QFont>
@@ -13,6 +14,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
+#include <QWindow>
 #include <QtQml>
 
 // Generated with each QML module; referencing them keeps their registrations in the static libraries.
@@ -53,6 +55,10 @@ bool loadApplicationWindow(QQmlApplicationEngine &engine, Navigator &navigator)
     engine.load(viewUrl("VelorixApp.qml"));
     if (engine.rootObjects().isEmpty())
         return false;
+    for (QObject *root : engine.rootObjects()) {
+        if (auto *window = qobject_cast<QWindow *>(root))
+            platform::useDarkTitleBar(window);
+    }
     MisDispositivosScrollBehavior::install(engine);
     // After Qt Quick has installed its own accessibility factory, so that ours is asked first.
     installPasswordAccessibility();

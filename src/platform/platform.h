@@ -55,4 +55,12 @@ void showStartupFailure(const QString &message);
 // Switches a window into or out of the system's full-screen mode.
 void setFullScreen(QWindow *window, bool fullScreen);
 
+// The attribute of DwmSetWindowAttribute that turns a title bar dark on a Windows of this build
+// number, or 0 where Windows has none (the one decision of useDarkTitleBar, apart so that it can be
+// tested on any system).
+int darkTitleBarAttribute(unsigned windowsBuild);
+// Draws the window's title bar dark, as the app is, where the system draws title bars and can;
+// elsewhere (Linux: the window manager's theme decides) nothing.
+void useDarkTitleBar(QWindow *window);
+
 } // namespace platform

@@ -32,6 +32,24 @@ std::unique_ptr<QSettings> preferencesStore()
                                        QCoreApplication::organizationName(), QCoreApplication::applicationName());
 }
 
+namespace {
+// DWMWA_USE_IMMERSIVE_DARK_MODE, read from Windows 10 20H1 on (its first build below).
+constexpr int kDarkModeAttribute = 20;
+constexpr unsigned kFirstBuildReadingDarkMode = 18985;
+// The same switch under its earlier number, read by Windows 10 1809 to 1909.
+constexpr int kDarkModeAttributeBefore20H1 = 19;
+constexpr unsigned kFirstBuildReadingDarkModeBefore20H1 = 17763;
+} // namespace
+
+int darkTitleBarAttribute(unsigned windowsBuild)
+{
+    if (windowsBuild >= kFirstBuildReadingDarkMode)
+        return kDarkModeAttribute;
+    if (windowsBuild >= kFirstBuildReadingDarkModeBefore20H1)
+        return kDarkModeAttributeBefore20H1;
+    return 0;
+}
+
 void setFullScreen(QWindow *window, bool fullScreen)
 {
     if (!window)

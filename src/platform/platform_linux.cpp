@@ -118,6 +118,11 @@ void showStartupFailure(const QString &)
     // The console text is the whole report here.
 }
 
+void useDarkTitleBar(QWindow *)
+{
+    // The window manager draws the frame in the desktop's own theme.
+}
+
 void releaseFreedMemory()
 {
     // glibc keeps freed pages of every thread's arena; this returns them. VELORIX_HEAP_TRIM=0 turns it

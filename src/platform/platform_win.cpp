@@ -1,7 +1,11 @@
 #include "platform/platform.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QOperatingSystemVersion>
+#include <QWindow>
 
+#include <dwmapi.h>
 #include <qt_windows.h>
 
 #include <psapi.h>
@@ -45,6 +49,22 @@ void showStartupFailure(const QString &message)
     if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE)
         return;
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t *>(message.utf16()), L"Velorix", MB_OK | MB_ICONERROR);
+}
+
+void useDarkTitleBar(QWindow *window)
+{
+    // Qt reads the build number through RtlGetVersion, which no compatibility shim changes.
+    const int attribute = darkTitleBarAttribute(QOperatingSystemVersion::current().microVersion());
+    // Only the windows platform's window id is a window handle (the offscreen one's is a counter).
+    if (!window || attribute == 0 || QGuiApplication::platformName() != QLatin1String("windows"))
+        return;
+    const auto handle = reinterpret_cast<HWND>(window->winId());
+    const BOOL dark = TRUE;
+    if (FAILED(DwmSetWindowAttribute(handle, attribute, &dark, sizeof dark)))
+        return; // a Windows without the attribute keeps its light title bar
+    // A window already shown draws its frame again only when told that the frame changed.
+    SetWindowPos(handle, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void releaseFreedMemory()

@@ -1,5 +1,5 @@
-// Start-up of the real binary when the media engine's library is missing, and its end when the
-// session asks it to quit or another program destroys its window.
+// Start-up of the real binary when the media engine's library is missing or OpenGL is too old, and
+// its end when the session asks it to quit or another program destroys its window.
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -42,17 +42,38 @@ bool arrancarHastaVentana(QProcess &app)
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
-    void missingLibmpvPrintsFramedBlockAndShowsNoWindow();
+    void startupFailurePrintsFramedBlockAndShowsNoWindow_data();
+    void startupFailurePrintsFramedBlockAndShowsNoWindow();
     void sessionEndQuitsLikeClosingTheWindow_data();
     void sessionEndQuitsLikeClosingTheWindow();
     void windowDestroyedFromOutsideQuits();
 };
 
-void TestStartup::missingLibmpvPrintsFramedBlockAndShowsNoWindow()
+void TestStartup::startupFailurePrintsFramedBlockAndShowsNoWindow_data()
 {
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("libmpv missing") << QStringLiteral("VELORIX_LIBMPV") << QStringLiteral("/nonexistent/libmpv.so.2")
+                                    << QStringLiteral("libmpv");
+    // Mesa (the test display's OpenGL) then reports what Windows' own OpenGL does on a machine
+    // without a graphics driver.
+    QTest::newRow("OpenGL 1.1 only") << QStringLiteral("MESA_GL_VERSION_OVERRIDE") << QStringLiteral("1.1")
+                                     << QStringLiteral("OpenGL 2.1");
+}
+
+void TestStartup::startupFailurePrintsFramedBlockAndShowsNoWindow()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QString, says);
+#ifdef Q_OS_WIN
+    if (variable == QLatin1String("MESA_GL_VERSION_OVERRIDE"))
+        QSKIP("Wine's OpenGL does not pass Mesa's version override on: the decision is test_graphics_check's here");
+#endif
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELORIX_LIBMPV"), QStringLiteral("/nonexistent/libmpv.so.2"));
+    env.insert(variable, value);
     // Runs on the test display; a window shown there would start a scene graph render loop,
     // which this logging category reports.
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.general=true"));
@@ -68,7 +89,7 @@ void TestStartup::missingLibmpvPrintsFramedBlockAndShowsNoWindow()
     QVERIFY2(lines.size() >= 3, qPrintable(out));
     QCOMPARE(lines.first(), rule);
     QCOMPARE(lines.last(), rule);
-    QVERIFY(lines.mid(1, lines.size() - 2).join(u'\n').contains(QStringLiteral("libmpv")));
+    QVERIFY2(lines.mid(1, lines.size() - 2).join(u'\n').contains(says), qPrintable(out));
     QVERIFY2(!lines.mid(1, lines.size() - 2).contains(rule), "exactly one framed block");
 
     const QString err = QString::fromUtf8(app.readAllStandardError());
