@@ -453,6 +453,8 @@ private slots:
         const qreal alto = grilla->height();
         const qreal celda = grilla->property("cellWidth").toReal();
         window->resize(tamano);
+        if (!QTest::qWaitFor([&] { return window->size() == tamano; }, 2000))
+            QSKIP("this platform keeps the window smaller than that (the screen is smaller)");
         // Laid out anew: another height and other cells, then a frame for what follows from them.
         QTRY_VERIFY(grilla->height() != alto && grilla->property("cellWidth").toReal() != celda);
         QVERIFY(quickitems::nextFrame(window));

@@ -322,6 +322,9 @@ private slots:
     {
         QFETCH(int, ancho);
         const QByteArray nombre = QByteArray("Especial de aniversario con entrevistas ").repeated(3).left(120);
+        window->resize(ancho, 700);
+        if (!QTest::qWaitFor([&] { return window->width() == ancho; }, 2000))
+            QSKIP("this platform keeps the window narrower than that (the screen is narrower)");
         QVERIFY(abrir<SeriesDetailScreenState>(
             SeriesDetailScreen{jsonRecord("{'nombre': 'Las Flores', 'descripcion': 'Una familia en Lima.', "
                                           "'temporadas': {'"

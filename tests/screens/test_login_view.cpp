@@ -10,6 +10,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QtTest>
 
 class TestLoginView : public QObject {
@@ -25,6 +26,7 @@ private slots:
     void cardWidth_data();
     void cardWidth();
     void userFieldHasTheFocus();
+    void focusRingShowsOnTheButton();
 
 private:
     QQuickItem *find(const char *name) const
@@ -138,18 +140,6 @@ void TestLoginView::keyboardPressesTheButton()
     QTest::keyClick(m_window, Qt::Key_Tab);
     QTRY_VERIFY(button->hasActiveFocus());
     QVERIFY(ring->isVisible());
-    // The ring has a light line as well: against the orange button the accent alone hardly shows.
-    const QImage grab = m_window->grabWindow();
-    if (!qEnvironmentVariableIsEmpty("VELORIX_CAPTURAS"))
-        grab.save(qEnvironmentVariable("VELORIX_CAPTURAS") + QStringLiteral("/focus-ring-sign-in.png"));
-    const QPointF edge = button->mapToScene(QPointF(0, button->height() / 2));
-    bool light = false;
-    for (int x = int(edge.x()) - 4; x <= int(edge.x()); ++x) {
-        const QColor c = grab.pixelColor(QPoint(x, int(edge.y())) * grab.devicePixelRatio());
-        light = light || (c.red() > 200 && c.green() > 200 && c.blue() > 200);
-    }
-    QVERIFY2(light, "no light line in the focus ring beside the sign-in button");
-
     QTest::keyClick(m_window, Qt::Key(key));
     QTRY_COMPARE(m_server->requests.size(), 2);
     // The attempt fails: the button, usable again, still has the keyboard focus and shows it.
@@ -183,6 +173,30 @@ void TestLoginView::userFieldHasTheFocus()
 {
     QTRY_VERIFY(m_window->activeFocusItem());
     QCOMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("campoUsuario"));
+}
+
+// The ring has a light line as well: against the orange button the accent alone hardly shows.
+void TestLoginView::focusRingShowsOnTheButton()
+{
+    if (m_window->rendererInterface()->graphicsApi() == QSGRendererInterface::Null)
+        QSKIP("this window draws nothing (Qt Quick's null graphics backend): no pixels to look at");
+    QQuickItem *password = find("campoClave");
+    QQuickItem *button = find("botonIniciarSesion");
+    QVERIFY(password && button);
+    click(password);
+    QTRY_VERIFY(password->hasActiveFocus());
+    QTest::keyClick(m_window, Qt::Key_Tab);
+    QTRY_VERIFY(button->hasActiveFocus());
+    const QImage grab = m_window->grabWindow();
+    if (!qEnvironmentVariableIsEmpty("VELORIX_CAPTURAS"))
+        grab.save(qEnvironmentVariable("VELORIX_CAPTURAS") + QStringLiteral("/focus-ring-sign-in.png"));
+    const QPointF edge = button->mapToScene(QPointF(0, button->height() / 2));
+    bool light = false;
+    for (int x = int(edge.x()) - 4; x <= int(edge.x()); ++x) {
+        const QColor c = grab.pixelColor(QPoint(x, int(edge.y())) * grab.devicePixelRatio());
+        light = light || (c.red() > 200 && c.green() > 200 && c.blue() > 200);
+    }
+    QVERIFY2(light, "no light line in the focus ring beside the sign-in button");
 }
 
 QTEST_MAIN(TestLoginView)
