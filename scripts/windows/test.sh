@@ -75,7 +75,7 @@ fi
 # each, so that two window tests never take each other's keyboard focus.
 displays=()
 for ((i = 2; i <= ${#prefixes[@]}; i++)); do
-    Xvfb -displayfd 3 -screen 0 1920x1200x24 -noreset -nolisten tcp 3> "$logs/display-$i" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -noreset -nolisten tcp 3> "$logs/display-$i" 2>/dev/null &
     xservers+=($!)
     for _ in $(seq 100); do [ -s "$logs/display-$i" ] && break; sleep 0.1; done
     [ -s "$logs/display-$i" ] || { echo "Xvfb did not start"; exit 1; }
@@ -83,7 +83,7 @@ for ((i = 2; i <= ${#prefixes[@]}; i++)); do
 done
 run() {
     stop_wine
-    xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" \
+    xvfb-run -a -s "-screen 0 1280x800x24 -noreset" \
         python3 "$root/scripts/windows/run_tests.py" --build "$build" --logs "$logs" --results "$results" \
             -R "$regex" "${mpv[@]}" --wineprefixes "$(IFS=,; echo "${prefixes[*]}")" \
             --displays "$(IFS=,; echo "${displays[*]}")" "$@"
