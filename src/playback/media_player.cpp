@@ -131,6 +131,7 @@ MediaOperation MediaPlayer::open(MediaItem item)
         m_items = {item};
         ++m_opens;
         m_loadFailed = false;
+        m_fileStarted = false;
         emit itemCountChanged();
         auto stopped = stopAndClear();
         co_await stopped;

@@ -179,6 +179,9 @@ private:
     quint64 m_opens = 0;   // opens run so far: a stop queued for one load never ends a later one
     QString m_loadStopped; // why the guard stopped the current load, until its end is reported
     bool m_loadFailed = false;
+    // A file has started since the last open: the end of an earlier open's file, reported late,
+    // is not this open's outcome.
+    bool m_fileStarted = false;
 
     bool m_disposeRequested = false;
     bool m_disposed = false;

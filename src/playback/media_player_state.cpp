@@ -42,6 +42,7 @@ void MediaPlayer::connectClient()
 
 void MediaPlayer::onFileStarted()
 {
+    m_fileStarted = true;
     // The next entry of a playlist whose entry failed, before the stop queued for it has run.
     if (m_loadFailed)
         return;
@@ -55,6 +56,8 @@ void MediaPlayer::onFileStarted()
 
 void MediaPlayer::onFileEnded(int reason, int error)
 {
+    if (!std::exchange(m_fileStarted, false))
+        return;
     m_loadGuard.finish();
     if (const QString stopped = std::exchange(m_loadStopped, {}); !stopped.isEmpty()) {
         // FFmpeg has let go of what the stopped load had read; give it back to the system now
