@@ -38,9 +38,8 @@ void reportMissingMediaEngine(const QString &detail)
         + detail);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Everything the program starts lives and ends in here, before the process ends.
+int run(int argc, char *argv[])
 {
     // 1. Platform services; a failure is one console line and start-up goes on.
     for (const QString &failure : platform::registerServices())
@@ -91,4 +90,11 @@ int main(int argc, char *argv[])
     }
     navigator.pushStartScreen();
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return platform::finishProcess(run(argc, argv));
 }

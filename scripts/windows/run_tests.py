@@ -166,10 +166,6 @@ def run_one(args, t, exe, env_list, window, prefix, display, retried=False):
     # platform has no OpenGL on Windows, so the no-window tests build their scene graph as usual
     # and hand it to Qt's null graphics backend.
     env["QSG_RHI_BACKEND"] = "opengl" if window else "null"
-    # With Qt Quick's threaded render loop a test under Wine passes every function and then
-    # never exits (stuck in process exit once its other threads have ended); with the basic
-    # loop the same test exits.
-    env["QSG_RENDER_LOOP"] = "basic"
     # A fresh preferences store per test, as the per-test XDG folders give on Linux.
     subprocess.run(["wine", "reg", "delete", r"HKCU\Software\Velorix", "/f"], env=env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -192,12 +188,7 @@ def run_one(args, t, exe, env_list, window, prefix, display, retried=False):
     # that code; Qt Test and Wine say so on the output when they can.
     crashed = rc == 5 or any(
         s in output for s in ("A crash occurred", "Unhandled page fault", "Unhandled exception"))
-    if timed_out and finished and totals and totals[1] == 0 and totals[0] > 0:
-        # Every function passed and the process then stayed in its exit: the hang at exit that
-        # Wine shows with Qt Quick (README), not a failure of what the test checks.
-        record(args.results, name, "passed",
-               f"{totals[0]} passed, 0 failed, {totals[2]} skipped; ended after {EXIT_GRACE:.0f} s stuck in its exit", took)
-    elif timed_out:
+    if timed_out:
         why = f"no exit within {EXIT_GRACE:.0f} s of its last function" if finished else f"no exit after {limit:.0f} s"
         if totals:
             why += f" (its functions had finished: {totals[0]} passed, {totals[1]} failed)"

@@ -41,6 +41,13 @@ void releaseFreedMemory();
 // The process's resident memory in bytes (0 when the system cannot say). Safe from any thread.
 qint64 residentMemoryBytes();
 
+// Ends the process with `exitCode` once main's own teardown is done (windows, engine, players,
+// workers and the application object gone, their writes made); returns it where a normal exit is
+// safe (Linux). On Windows the process ends here: Qt 6.4 built with MinGW destroys the GUI thread's
+// animation timers from the C++ runtime's unloading, after QtCore's own, and those destructors
+// wait on QtCore's torn-down locks, so an ordinary exit never ends.
+int finishProcess(int exitCode);
+
 // From now on, the session asking the process to end (SIGTERM, SIGINT or SIGHUP on Linux; a console
 // close, logoff or shutdown event on Windows) closes the application's windows and quits, as the user
 // closing the window does, so the orderly teardown runs. A second request ends the process at once.

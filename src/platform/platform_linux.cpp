@@ -132,6 +132,11 @@ void releaseFreedMemory()
         malloc_trim(0);
 }
 
+int finishProcess(int exitCode)
+{
+    return exitCode;
+}
+
 qint64 residentMemoryBytes()
 {
     // The second field of statm is the resident set, in pages.

@@ -10,6 +10,8 @@
 
 #include <psapi.h>
 
+#include <cstdio>
+
 namespace platform {
 namespace {
 
@@ -71,6 +73,14 @@ void releaseFreedMemory()
 {
     // The process heap gives whole free pages back on its own; compacting coalesces what is left.
     HeapCompact(GetProcessHeap(), 0);
+}
+
+int finishProcess(int exitCode)
+{
+    // What the C runtime would still have written: buffered console and log output.
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), UINT(exitCode));
+    return exitCode; // not reached
 }
 
 qint64 residentMemoryBytes()

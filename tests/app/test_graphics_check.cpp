@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "app/graphics_check.h"
+#include "test_main.h"
 
 class TestGraphicsCheck : public QObject {
     Q_OBJECT
@@ -54,5 +55,5 @@ void TestGraphicsCheck::probeOfTheTestDisplayIsUsable()
     QVERIFY(!report.renderer.isEmpty());
 }
 
-QTEST_MAIN(TestGraphicsCheck)
+VELORIX_TEST_MAIN(TestGraphicsCheck)
 #include "test_graphics_check.moc"

@@ -8,6 +8,7 @@
 #include "app/velorix_app.h"
 #include "log_recorder.h"
 #include "script_server.h"
+#include "test_main.h"
 #include "test_platform.h"
 
 #include <QFile>
@@ -288,5 +289,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImagePolicy)
+VELORIX_TEST_MAIN(TestImagePolicy)
 #include "test_image_policy.moc"

@@ -1,5 +1,6 @@
 // Only touch and mouse pointers drag-scroll; a stylus or trackpad drag leaves the list still.
 #include "app/scroll_behavior.h"
+#include "test_main.h"
 
 #include <QPointingDevice>
 #include <QQmlComponent>
@@ -75,5 +76,5 @@ void TestScrollBehavior::dragScrolls()
         QCOMPARE(contentY, 0.0);
 }
 
-QTEST_MAIN(TestScrollBehavior)
+VELORIX_TEST_MAIN(TestScrollBehavior)
 #include "test_scroll_behavior.moc"

@@ -7,6 +7,7 @@
 
 #include "demo_service.h"
 #include "helper_program.h"
+#include "test_main.h"
 #include "test_platform.h"
 
 namespace {
@@ -18,7 +19,9 @@ constexpr int kFinMs = 10000;
 // Starts the app and waits until its window draws (the scene graph's render loop reports in).
 bool arrancarHastaVentana(QProcess &app)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = app.processEnvironment();
+    if (env.isEmpty())
+        env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.general=true"));
     app.setProcessEnvironment(env);
     app.start(helperProgram("VELORIX_TEST_APP"), {});
@@ -47,6 +50,7 @@ private slots:
     void sessionEndQuitsLikeClosingTheWindow_data();
     void sessionEndQuitsLikeClosingTheWindow();
     void windowDestroyedFromOutsideQuits();
+    void closeRequestEndsTheProcess();
 };
 
 void TestStartup::startupFailurePrintsFramedBlockAndShowsNoWindow_data()
@@ -153,5 +157,28 @@ void TestStartup::windowDestroyedFromOutsideQuits()
     QCOMPARE(app.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
+// The window is asked to close as `taskkill` asks (WM_CLOSE): the process ends, with Qt Quick's
+// threaded render loop, normally and with no failure.
+void TestStartup::closeRequestEndsTheProcess()
+{
+    if (QSysInfo::kernelType() != QLatin1String("winnt"))
+        QSKIP("close requests go through a window manager here: windowDestroyedFromOutsideQuits covers Linux");
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QSG_RENDER_LOOP"), QStringLiteral("threaded"));
+    app.setProcessEnvironment(env);
+    QVERIFY(arrancarHastaVentana(app));
+    QElapsedTimer reloj;
+    reloj.start();
+    QVERIFY(QTest::qWaitFor([&] { return testplatform::askWindowsToClose(app.processId()); }, kFinMs));
+    const bool termino = app.waitForFinished(kFinMs);
+    if (!termino)
+        app.kill();
+    QVERIFY2(termino, "the app kept running after its window was asked to close");
+    qInfo("ended %lld ms after the close request", reloj.elapsed());
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+}
+
+VELORIX_TEST_GUILESS_MAIN(TestStartup)
 #include "test_startup.moc"

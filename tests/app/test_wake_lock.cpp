@@ -2,6 +2,7 @@
 // inside dbus-run-session): taking the lock inhibits once, giving it back releases that cookie.
 #include "log_recorder.h"
 #include "platform/platform.h"
+#include "test_main.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -60,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWakeLock)
+VELORIX_TEST_GUILESS_MAIN(TestWakeLock)
 #include "test_wake_lock.moc"

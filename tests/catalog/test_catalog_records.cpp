@@ -2,6 +2,7 @@
 #include "catalog/lista_registros.h"
 #include "catalog/records.h"
 #include "json_literal.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogRecords)
+VELORIX_TEST_GUILESS_MAIN(TestCatalogRecords)
 #include "test_catalog_records.moc"

@@ -6,6 +6,7 @@
 #include "loopback_server.h"
 #include "loopback_settings.h"
 #include "screens/main_catalog_screen.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -264,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMainCatalogLoading)
+VELORIX_TEST_GUILESS_MAIN(TestMainCatalogLoading)
 #include "test_main_catalog_loading.moc"

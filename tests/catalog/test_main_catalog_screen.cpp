@@ -12,6 +12,7 @@
 #include "screens/movie_player_screen.h"
 #include "screens/peru_programming_screen.h"
 #include "screens/series_detail_screen.h"
+#include "test_main.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -479,5 +480,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestMainCatalogScreen)
+VELORIX_TEST_MAIN(TestMainCatalogScreen)
 #include "test_main_catalog_screen.moc"

@@ -16,6 +16,7 @@
 #include "screens/login_screen.h"
 #include "screens/main_catalog_screen.h"
 #include "screens/peru_programming_screen.h"
+#include "test_main.h"
 
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
@@ -586,5 +587,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFaultTables)
+VELORIX_TEST_MAIN(TestFaultTables)
 #include "test_fault_tables.moc"

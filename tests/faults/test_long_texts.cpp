@@ -14,6 +14,7 @@
 #include "screens/main_catalog_screen.h"
 #include "screens/peru_programming_screen.h"
 #include "screens/player_screen.h"
+#include "test_main.h"
 
 #include <QQuickWindow>
 #include <QtTest>
@@ -260,5 +261,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLongTexts)
+VELORIX_TEST_MAIN(TestLongTexts)
 #include "test_long_texts.moc"

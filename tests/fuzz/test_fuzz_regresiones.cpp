@@ -1,4 +1,5 @@
 #include "recorridos.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,5 +56,5 @@ void TestFuzzRegresiones::replay()
     it->second(file.readAll());
 }
 
-QTEST_GUILESS_MAIN(TestFuzzRegresiones)
+VELORIX_TEST_GUILESS_MAIN(TestFuzzRegresiones)
 #include "test_fuzz_regresiones.moc"

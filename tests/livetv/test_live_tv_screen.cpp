@@ -6,6 +6,7 @@
 #include "loopback_server.h"
 #include "loopback_settings.h"
 #include "screens/live_tv_screen.h"
+#include "test_main.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -330,5 +331,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLiveTvScreen)
+VELORIX_TEST_MAIN(TestLiveTvScreen)
 #include "test_live_tv_screen.moc"

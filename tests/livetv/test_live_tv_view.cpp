@@ -10,6 +10,7 @@
 #include "screens/live_player_screen.h"
 #include "screens/live_tv_screen.h"
 #include "screens/main_catalog_screen.h"
+#include "test_main.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -379,5 +380,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLiveTvView)
+VELORIX_TEST_MAIN(TestLiveTvView)
 #include "test_live_tv_view.moc"

@@ -10,6 +10,7 @@
 #include "screens/login_screen.h"
 #include "screens/main_catalog_screen.h"
 #include "script_server.h"
+#include "test_main.h"
 #include "test_platform.h"
 
 #include <QCoroTask>
@@ -492,5 +493,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDocumentFetch)
+VELORIX_TEST_GUILESS_MAIN(TestDocumentFetch)
 #include "test_document_fetch.moc"

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "platform/platform.h"
+#include "test_main.h"
 
 class TestTitleBar : public QObject {
     Q_OBJECT
@@ -36,5 +37,5 @@ void TestTitleBar::attributeForWindowsBuild()
     QCOMPARE(platform::darkTitleBarAttribute(build), attribute);
 }
 
-QTEST_GUILESS_MAIN(TestTitleBar)
+VELORIX_TEST_GUILESS_MAIN(TestTitleBar)
 #include "test_title_bar.moc"

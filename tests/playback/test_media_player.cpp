@@ -2,6 +2,7 @@
 
 #include "playback/media_player.h"
 #include "script_server.h"
+#include "test_main.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -305,5 +306,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMediaPlayer)
+VELORIX_TEST_MAIN(TestMediaPlayer)
 #include "test_media_player.moc"

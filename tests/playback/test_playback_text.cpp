@@ -1,4 +1,5 @@
 #include "playback/playback_text.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestPlaybackText)
+VELORIX_TEST_APPLESS_MAIN(TestPlaybackText)
 #include "test_playback_text.moc"

@@ -4,6 +4,7 @@
 #include "loopback_server.h"
 #include "screens/live_player_screen.h"
 #include "screens/movie_player_screen.h"
+#include "test_main.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlayerScreens)
+VELORIX_TEST_MAIN(TestPlayerScreens)
 #include "test_player_screens.moc"

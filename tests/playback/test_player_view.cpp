@@ -1,3 +1,4 @@
+#include "platform/platform.h"
 #include "player_test_support.h"
 #include "quick_items.h"
 
@@ -419,11 +420,16 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+static int runTests(int argc, char *argv[])
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     TestPlayerView test;
     return QTest::qExec(&test, argc, argv);
+}
+
+int main(int argc, char *argv[])
+{
+    return platform::finishProcess(runTests(argc, argv));
 }
 #include "test_player_view.moc"

@@ -8,6 +8,7 @@
 #include "loopback_server.h"
 #include "screens/live_player_screen.h"
 #include "screens/movie_player_screen.h"
+#include "test_main.h"
 #include "test_platform.h"
 
 #include <QDir>
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStreamUrls)
+VELORIX_TEST_MAIN(TestStreamUrls)
 #include "test_stream_urls.moc"

@@ -9,6 +9,7 @@
 #include "playback/media_player.h"
 #include "playback/video_controller.h"
 #include "playback/video_surface.h"
+#include "test_main.h"
 
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -60,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVideoWithoutOpenGL)
+VELORIX_TEST_MAIN(TestVideoWithoutOpenGL)
 #include "test_video_without_opengl.moc"

@@ -1,5 +1,6 @@
 #include "catalog/capitulos.h"
 #include "playback/media_player_p.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCapitulos)
+VELORIX_TEST_GUILESS_MAIN(TestCapitulos)
 #include "test_capitulos.moc"

@@ -3,6 +3,7 @@
 #include "loopback_settings.h"
 #include "screens/peru_programming_screen.h"
 #include "screens/player_screen.h"
+#include "test_main.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -220,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPeruProgrammingScreen)
+VELORIX_TEST_GUILESS_MAIN(TestPeruProgrammingScreen)
 #include "test_peru_programming_screen.moc"

@@ -4,6 +4,7 @@
 #include "loopback_server.h"
 #include "loopback_settings.h"
 #include "screens/player_screen.h"
+#include "test_main.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlayerScreen)
+VELORIX_TEST_MAIN(TestPlayerScreen)
 #include "test_player_screen.moc"

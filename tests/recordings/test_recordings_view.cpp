@@ -1,3 +1,4 @@
+#include "platform/platform.h"
 #include "player_test_support.h"
 #include "quick_items.h"
 
@@ -7,6 +8,7 @@
 #include "screens/peru_programming_screen.h"
 #include "screens/player_screen.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -121,11 +123,18 @@ private slots:
 
         // The section, from the sidebar.
         estadoCatalogo->seleccionarVista(MainCatalogScreenState::ProgramacionPeru);
+        // The heading says the flag to a screen reader and draws it; the programme level hides it.
+        QTRY_VERIFY(item(QStringLiteral("banderaPeru")) && item(QStringLiteral("banderaPeru"))->isVisible());
+        QAccessibleInterface *encabezado = QAccessible::queryAccessibleInterface(item(QStringLiteral("encabezado")));
+        QVERIFY(encabezado);
+        QCOMPARE(encabezado->text(QAccessible::Name), QStringLiteral("🇵🇪 Categorías de Grabaciones"));
         QVERIFY(click(QStringLiteral("genero_Novelas")));
         auto *navegadorGrabaciones = qobject_cast<PeruProgrammingScreenState *>(estadoCatalogo->vistaEmbebida());
         QVERIFY(navegadorGrabaciones);
         QTRY_COMPARE(navegadorGrabaciones->nivel(), 1);
         QCOMPARE(item(QStringLiteral("encabezado"))->property("text").toString(), QStringLiteral("NOVELAS"));
+        const QQuickItem *bandera = item(QStringLiteral("banderaPeru"));
+        QVERIFY(!bandera || !bandera->isVisible());
         QTRY_VERIFY(onScreen(item(QStringLiteral("programa_amor-en-lima"))));
         capturar("recordings-programmes.png");
 
@@ -253,11 +262,16 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+static int runTests(int argc, char *argv[])
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     TestRecordingsView test;
     return QTest::qExec(&test, argc, argv);
+}
+
+int main(int argc, char *argv[])
+{
+    return platform::finishProcess(runTests(argc, argv));
 }
 #include "test_recordings_view.moc"

@@ -4,6 +4,7 @@
 #include "json_literal.h"
 #include "screens/movie_detail_screen.h"
 #include "screens/series_detail_screen.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -194,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDetailScreens)
+VELORIX_TEST_GUILESS_MAIN(TestDetailScreens)
 #include "test_detail_screens.moc"

@@ -12,6 +12,7 @@
 #include "screens/movie_detail_screen.h"
 #include "screens/movie_player_screen.h"
 #include "screens/series_detail_screen.h"
+#include "test_main.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -355,5 +356,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDetailViews)
+VELORIX_TEST_MAIN(TestDetailViews)
 #include "test_detail_views.moc"

@@ -5,6 +5,7 @@
 #include "loopback_settings.h"
 #include "screens/login_screen.h"
 #include "screens/main_catalog_screen.h"
+#include "test_main.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -245,5 +246,5 @@ void TestLoginScreen::replyAfterScreenGoneIsDropped()
     QCOMPARE(f.navigator.depth(), 0); // no catalog screen appeared
 }
 
-QTEST_GUILESS_MAIN(TestLoginScreen)
+VELORIX_TEST_GUILESS_MAIN(TestLoginScreen)
 #include "test_login_screen.moc"

@@ -6,6 +6,7 @@
 #include "loopback_settings.h"
 #include "quick_items.h"
 #include "screens/login_screen.h"
+#include "test_main.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -199,5 +200,5 @@ void TestLoginView::focusRingShowsOnTheButton()
     QVERIFY2(light, "no light line in the focus ring beside the sign-in button");
 }
 
-QTEST_MAIN(TestLoginView)
+VELORIX_TEST_MAIN(TestLoginView)
 #include "test_login_view.moc"

@@ -12,6 +12,7 @@
 #include "screens/movie_player_screen.h"
 #include "screens/player_screen.h"
 #include "screens/series_detail_screen.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -191,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextosRecortados)
+VELORIX_TEST_MAIN(TestTextosRecortados)
 #include "test_textos_recortados.moc"

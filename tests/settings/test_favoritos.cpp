@@ -8,6 +8,7 @@
 #include "screens/series_detail_screen.h"
 #include "preferences.h"
 #include "settings/favoritos.h"
+#include "test_main.h"
 #include "test_platform.h"
 
 #include <QElapsedTimer>
@@ -370,5 +371,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFavoritos)
+VELORIX_TEST_GUILESS_MAIN(TestFavoritos)
 #include "test_favoritos.moc"

@@ -36,6 +36,11 @@ QList<QPair<const char *, int>> sessionEndSignals();
 // Sends `signal` to the process `pid`; true when it was sent.
 bool sendSignal(qint64 pid, int signal);
 
+// Asks the visible top-level windows of process `pid` to close (WM_CLOSE, as `taskkill` without /F
+// does); true when one was asked. False where a close request goes through the window manager
+// (Linux), which a test display has none of.
+bool askWindowsToClose(qint64 pid);
+
 // Whether this Windows program runs under Wine (never on other systems): the few rows that meet a
 // difference of Wine's from Windows skip there, saying which.
 bool underWine();

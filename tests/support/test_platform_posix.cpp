@@ -68,6 +68,11 @@ bool sendSignal(qint64 pid, int signal)
     return ::kill(pid_t(pid), signal) == 0;
 }
 
+bool askWindowsToClose(qint64)
+{
+    return false;
+}
+
 bool underWine()
 {
     return false;

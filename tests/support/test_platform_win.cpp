@@ -58,6 +58,25 @@ bool sendSignal(qint64, int)
     return false;
 }
 
+bool askWindowsToClose(qint64 pid)
+{
+    struct Search {
+        DWORD pid;
+        bool asked = false;
+    } search{DWORD(pid)};
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto *s = reinterpret_cast<Search *>(param);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner == s->pid && ::IsWindowVisible(window) && ::PostMessageW(window, WM_CLOSE, 0, 0))
+                s->asked = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.asked;
+}
+
 bool underWine()
 {
     // Wine's ntdll exports its version; Windows' does not.

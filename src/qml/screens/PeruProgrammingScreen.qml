@@ -58,18 +58,38 @@ PaginaPantalla {
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 onClicked: pantalla.estado._retroceder()
             }
+            // The flag of "🇵🇪 Categorías de Grabaciones", drawn: Windows' emoji font shows a flag
+            // emoji as two letters, and looking for a font that has it goes through every font
+            // installed.
+            Row {
+                id: banderaPeru
+                objectName: "banderaPeru"
+                visible: pantalla.estado.nivel !== PeruProgrammingScreenState.Programas
+                Layout.alignment: Qt.AlignVCenter
+                Layout.rightMargin: 4
+                Accessible.ignored: true
+                Repeater {
+                    model: ["#D91023", "#FFFFFF", "#D91023"]
+                    Rectangle {
+                        required property string modelData
+                        width: 7
+                        height: 14
+                        color: modelData
+                    }
+                }
+            }
             Text {
                 objectName: "encabezado"
                 Layout.fillWidth: true
-                text: pantalla.estado.nivel === PeruProgrammingScreenState.Programas ? pantalla.estado.categoriaSeleccionada.toUpperCase()
-                                                  : "🇵🇪 Categorías de Grabaciones"
+                text: banderaPeru.visible ? "Categorías de Grabaciones"
+                                          : pantalla.estado.categoriaSeleccionada.toUpperCase()
                 textFormat: Text.PlainText
                 color: Theme.blanco
                 font.pixelSize: 18
                 font.bold: true
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
-                Accessible.name: text
+                Accessible.name: banderaPeru.visible ? "🇵🇪 Categorías de Grabaciones" : text
             }
         }
 
