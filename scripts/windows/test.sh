@@ -6,7 +6,8 @@
 #   scripts/windows/test.sh [-R REGEX]      (VELORIX_WIN_WINDOW_TESTS=0: the no-window phase only)
 # Wine gets a private prefix in the build folder ($VELORIX_WINEPREFIX to change it). What a
 # Windows process cannot start is made here on the Linux side and handed over in the environment:
-# the TLS test certificate (openssl) and, when libmpv-2.dll exists, the demo service (python3).
+# a TLS front with the test certificates (openssl, python3) and, when libmpv-2.dll exists, the demo
+# service (python3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${VELORIX_BUILD_DIR:-$root/build-win}
@@ -43,21 +44,28 @@ velorix_wine_fonts "$logs/fonts"
 results=$logs/results.jsonl
 : > "$results"
 
-# The TLS tests' server certificate, for 127.0.0.1.
-openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 \
-    -keyout "$logs/key.pem" -out "$logs/cert.pem" >/dev/null 2>&1
-export VELORIX_TEST_TLS_CERT=$(winpath "$logs/cert.pem") VELORIX_TEST_TLS_KEY=$(winpath "$logs/key.pem")
-
 mpv=()
 demo=""
+tls_front=""
 xservers=()
 cleanup() {
-    [ -n "$demo" ] && kill "$demo" 2>/dev/null && wait "$demo" 2>/dev/null
+    # (A killed process's wait fails: without the `|| true`, errexit would end the cleanup there.)
+    [ -n "$demo" ] && kill "$demo" 2>/dev/null && wait "$demo" 2>/dev/null || true
+    [ -n "$tls_front" ] && kill "$tls_front" 2>/dev/null && wait "$tls_front" 2>/dev/null || true
     stop_wine
     ((${#xservers[@]})) && kill "${xservers[@]}" 2>/dev/null
     return 0
 }
 trap cleanup EXIT
+# TLS servers for the tests: Wine's Schannel cannot act as one, so a front here shows the test
+# certificates and hands each connection over, decrypted, to the test's own plain server.
+"$root/tests/support/make-test-certificates.sh" "$logs/tls"
+python3 "$root/scripts/windows/tls_front.py" "$logs/tls" > "$logs/tls-front.log" 2>&1 &
+tls_front=$!
+for _ in $(seq 100); do grep -q READY "$logs/tls-front.log" && break; sleep 0.1; done
+export VELORIX_TEST_TLS_FRONT=$(sed -n 's/^READY //p' "$logs/tls-front.log")
+[ -n "$VELORIX_TEST_TLS_FRONT" ] || { echo "the TLS front did not start"; cat "$logs/tls-front.log"; exit 1; }
+export VELORIX_TEST_TLS_DIR=$(winpath "$logs/tls")
 if [ -f "$qt/bin/libmpv-2.dll" ]; then
     mpv=(--libmpv)
     "$root/demo/make-media.sh" "$build/demo-data" >/dev/null

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QWindow;
 
@@ -21,6 +22,14 @@ std::unique_ptr<QSettings> preferencesStore();
 // Whether that store is a file (an INI file on Linux) rather than the Windows registry, whose
 // fileName() is a registry path.
 bool preferencesStoreIsFile();
+// How the registry holds the store's value `key`, found without reading it: its size in bytes and
+// whether it is a list of texts (a multi-string). None when there is no such value, and always where
+// the store is a file.
+struct RegistryValueShape {
+    qint64 bytes = 0;
+    bool textList = false;
+};
+std::optional<RegistryValueShape> preferenceValueShape(const QSettings &store, const QString &key);
 
 // File names tried, in order, to load libmpv when VELORIX_LIBMPV does not name one.
 QStringList libmpvCandidates();

@@ -93,6 +93,11 @@ bool preferencesStoreIsFile()
     return true;
 }
 
+std::optional<RegistryValueShape> preferenceValueShape(const QSettings &, const QString &)
+{
+    return std::nullopt; // an INI file: its readers look at the file itself
+}
+
 QStringList libmpvCandidates()
 {
     return {QStringLiteral("libmpv.so.2"), QStringLiteral("libmpv.so.1"), QStringLiteral("libmpv.so")};

@@ -36,6 +36,27 @@ bool preferencesStoreIsFile()
     return false; // the registry
 }
 
+std::optional<RegistryValueShape> preferenceValueShape(const QSettings &store, const QString &key)
+{
+    // QSettings names the user's store "\HKEY_CURRENT_USER\Software\<organisation>\<application>".
+    const QString root = QStringLiteral("\\HKEY_CURRENT_USER\\");
+    const QString path = store.fileName();
+    if (!path.startsWith(root, Qt::CaseInsensitive))
+        return std::nullopt;
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t *>(path.mid(root.size()).utf16()), 0,
+                      KEY_QUERY_VALUE, &handle)
+        != ERROR_SUCCESS)
+        return std::nullopt;
+    DWORD type = 0, size = 0;
+    const LSTATUS result = RegQueryValueExW(handle, reinterpret_cast<const wchar_t *>(key.utf16()), nullptr, &type,
+                                            nullptr, &size);
+    RegCloseKey(handle);
+    if (result != ERROR_SUCCESS)
+        return std::nullopt;
+    return RegistryValueShape{qint64(size), type == REG_MULTI_SZ};
+}
+
 QStringList libmpvCandidates()
 {
     // Shipped next to the executable.

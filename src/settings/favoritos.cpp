@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -189,6 +190,46 @@ void avisarIlegible(const QString &ruta, const QByteArray &contenido)
               qPrintable(ruta));
 }
 
+// The registry's value must be what the app writes there: a list of texts (a multi-string value,
+// which QSettings reads as a list of texts unless an entry reads as something else, "@Rect(...)" and
+// the like) of a size it writes. Another type, a list holding anything else or a huge value cannot
+// be read, and writing over it would lose it. Type and size are asked of the registry first, so such
+// a value is never read (nor a type QSettings does not know, which it would take for no value).
+std::optional<QStringList> leerDelRegistro(QSettings &store)
+{
+    const QString clave = QString::fromLatin1(kClavePreferencias);
+    const QString ruta = store.fileName() + QLatin1Char('\\') + clave;
+    const std::optional<platform::RegistryValueShape> forma = platform::preferenceValueShape(store, clave);
+    if (!forma)
+        return QStringList();
+    if (!forma->textList || forma->bytes > kMaxBytesEnRegistro) {
+        avisarIlegible(ruta, (forma->textList ? "list of " : "value of ") + QByteArray::number(forma->bytes));
+        return std::nullopt;
+    }
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        return std::nullopt;
+    const QVariant valor = store.value(clave);
+    if (valor.typeId() != QMetaType::QStringList) {
+        QByteArray huella;
+        QDataStream flujo(&huella, QIODevice::WriteOnly);
+        flujo << valor;
+        avisarIlegible(ruta, huella);
+        return std::nullopt;
+    }
+    return valor.toStringList();
+}
+
+// What the registry holds for `lista` as QSettings writes it: each text in UTF-16 with its end, and
+// one more end.
+qint64 bytesEnRegistro(const QStringList &lista)
+{
+    qint64 bytes = 2;
+    for (const QString &texto : lista)
+        bytes += (texto.size() + 1) * 2;
+    return bytes;
+}
+
 // The list as it is on disk now. QSettings keeps a parsed copy of each file per process and trusts
 // it while size and modification time look unchanged, which hides a write made by another process
 // within the same clock tick and reports a damaged file as fine after its first read; so the file
@@ -199,7 +240,9 @@ void avisarIlegible(const QString &ruta, const QByteArray &contenido)
 std::optional<QStringList> leer(QSettings &store)
 {
     const QString clave = QString::fromLatin1(kClavePreferencias);
-    if (!guardadoEnArchivo(store)) {
+    if (!platform::preferencesStoreIsFile())
+        return leerDelRegistro(store);
+    if (!guardadoEnArchivo(store)) { // no folder for the file: nothing on disk to compare with
         store.sync();
         if (store.status() != QSettings::NoError)
             return std::nullopt;
@@ -305,6 +348,14 @@ bool conmutarAhora(const QString &clave)
         lista->removeAt(posicion);
     else
         lista->append(clave);
+    // Never written past what the next read accepts.
+    if (!platform::preferencesStoreIsFile() && bytesEnRegistro(*lista) > kMaxBytesEnRegistro) {
+        qCWarning(lcFavourites,
+                  "favourites: the list would grow past %lld bytes, more than the registry keeps; "
+                  "the change is not made",
+                  kMaxBytesEnRegistro);
+        return false;
+    }
     sesion.store->setValue(QString::fromLatin1(kClavePreferencias), *lista);
     sesion.store->sync();
     if (sesion.store->status() == QSettings::NoError)

@@ -13,7 +13,8 @@
 // for after a check sees the list as the check left it, and the UI thread never waits on the disk.
 // Each toggle holds a lock file beside the store around "read from disk, change, write", so two
 // running copies of the app never lose each other's marks. A store that cannot be read (a file that
-// is not exactly what the app writes, for one) is never written: the request gives nullopt (or
+// is not exactly what the app writes; a registry value of another type, a list of anything but
+// texts, or past 1 MB) is never written: the request gives nullopt (or
 // false), changes nothing, and one line is logged. At quit, the toggle under way finishes if it can
 // within a second, and the toggles not started are dropped (one line says how many); a write that
 // cannot finish in time is lost (one line says so) and its temporary copy of the store removed (the
@@ -22,13 +23,18 @@
 namespace favoritos {
 
 inline constexpr const char *kClavePreferencias = "favoritos_v1";
+// The largest list value kept in the registry: its limit for one value in the standard format
+// (Windows advises far less). About 12,000 marks of 40-character keys; a bigger value is not this
+// app's and is not read at all, and no toggle makes the list bigger.
+inline constexpr qint64 kMaxBytesEnRegistro = qint64(1) << 20;
 
 // Whether the list holds `clave`.
 QFuture<std::optional<bool>> comprobar(const QString &clave);
 
 // Removes the first entry equal to `clave` (the others keep their order), or appends it when there
 // is none, and writes the whole list back. Gives true once that is done (a failed write included),
-// false when the store could not be read and nothing changed.
+// false when nothing changed: the store could not be read, or (in the registry) the list would grow
+// past what a read accepts (one line says so).
 QFuture<bool> conmutar(const QString &clave);
 
 // The whole list, as read afresh from the store.

@@ -65,16 +65,6 @@ struct LimitesCortos {
     ~LimitesCortos() { http::setTimeLimits({}); }
 };
 
-// Trust (or stop trusting) one certificate as if it were the system's.
-// Wine's Schannel cannot serve TLS ("GnuTLS error: The requested data were not available"): the
-// loopback TLS server never completes a handshake there.
-constexpr const char *kNoTlsServerUnderWine = "Wine's Schannel cannot act as a TLS server";
-
-struct TrustedCertificate {
-    explicit TrustedCertificate(const QString &file) { qputenv("SSL_CERT_FILE", file.toUtf8()); }
-    ~TrustedCertificate() { qunsetenv("SSL_CERT_FILE"); }
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(ScriptServer::Script)
@@ -367,13 +357,14 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, fromTls);
         QFETCH(bool, toTls);
-        if ((fromTls || toTls) && testplatform::underWine())
-            QSKIP(kNoTlsServerUnderWine);
+        QString why;
+        if ((fromTls || toTls) && !LoopbackServer::tlsAvailable(&why))
+            QSKIP(qPrintable(why));
         LoopbackServer plain, tls;
         QVERIFY(plain.listen());
-        if (fromTls || toTls) // (a certificate takes a moment to make)
-            QVERIFY2(tls.listenTls(), "could not set up a TLS server (openssl)");
-        const TrustedCertificate trusted(tls.certificateFile());
+        if (fromTls || toTls)
+            QVERIFY2(tls.listenTls(LoopbackServer::Certificate::Trusted), "could not set up a TLS server");
+        const TrustedAuthority trusted;
         LoopbackServer &from = fromTls ? tls : plain;
         LoopbackServer &to = toTls ? tls : plain;
         from.route(
@@ -391,24 +382,46 @@ private slots:
         QCOMPARE(from.requestedPaths().count("/from"), 1);
     }
 
-    // The system's certificates decide: a self-signed one is refused before anything is sent, for
-    // GET and POST alike.
-    void selfSignedCertificateRefused()
+    // The system's certificates decide, and the host name must be the certificate's: a certificate
+    // refused is refused before anything is sent, for GET and POST alike.
+    void certificates_data()
     {
-        if (testplatform::underWine())
-            QSKIP(kNoTlsServerUnderWine);
+        QTest::addColumn<LoopbackServer::Certificate>("certificate");
+        QTest::addColumn<bool>("authorityTrusted");
+        QTest::addColumn<bool>("accepted");
+        using C = LoopbackServer::Certificate;
+        QTest::newRow("signed by a trusted authority: accepted") << C::Trusted << true << true;
+        QTest::newRow("signed by an authority not trusted") << C::Trusted << false << false;
+        QTest::newRow("self-signed") << C::SelfSigned << true << false;
+        QTest::newRow("signed for another host name") << C::OtherName << true << false;
+    }
+
+    void certificates()
+    {
+        QFETCH(LoopbackServer::Certificate, certificate);
+        QFETCH(bool, authorityTrusted);
+        QFETCH(bool, accepted);
+        QString why;
+        if (!LoopbackServer::tlsAvailable(&why))
+            QSKIP(qPrintable(why));
+        if (!authorityTrusted && testplatform::underWine())
+            QSKIP("Wine's Schannel checks no certificate against the system's store itself: it accepts any");
         LoopbackServer tls;
-        QVERIFY2(tls.listenTls(), "could not set up a TLS server (openssl)");
+        QVERIFY2(tls.listenTls(certificate), "could not set up a TLS server");
         tls.route("/doc", LoopbackServer::response(200, kJson, kLista));
+        std::optional<TrustedAuthority> trusted;
+        if (authorityTrusted)
+            trusted.emplace();
         const QUrl url(tls.origin() + "/doc");
         const HttpResponse got = QCoro::waitFor(http::get(url));
         const HttpResponse posted = QCoro::waitFor(http::post(url, {}, "{}"));
-        QVERIFY(!got.statusArrived);
-        QVERIFY(!posted.statusArrived);
-        QVERIFY(tls.requests.isEmpty());
-        // The same server, once its certificate is trusted, answers.
-        const TrustedCertificate trusted(tls.certificateFile());
-        QVERIFY(QCoro::waitFor(http::get(url)).statusArrived);
+        QVERIFY2(got.statusArrived == accepted, qPrintable(got.error));
+        QVERIFY2(posted.statusArrived == accepted, qPrintable(posted.error));
+        if (accepted) {
+            QCOMPARE(got.body, kLista);
+            QCOMPARE(posted.body, kLista);
+        }
+        QCOMPARE(tls.requests.size(), accepted ? 2 : 0);
     }
 
     void charsets_data()

@@ -52,8 +52,9 @@ class TestLoginScreen : public QObject {
 private slots:
     void reply_data();
     void reply();
-    void transportFailures_data();
-    void transportFailures();
+    void connectionRefused();
+    void overHttps_data();
+    void overHttps();
     void requestBytes_data();
     void requestBytes();
     void newAttemptClearsErrorAtOnce();
@@ -136,35 +137,56 @@ void TestLoginScreen::reply()
     }
 }
 
-void TestLoginScreen::transportFailures_data()
+void TestLoginScreen::connectionRefused()
 {
-    QTest::addColumn<bool>("tls");
-    QTest::newRow("connection refused") << false;
-    QTest::newRow("self-signed TLS certificate") << true;
-}
-
-void TestLoginScreen::transportFailures()
-{
-    QFETCH(bool, tls);
-    LoopbackServer server;
-    if (tls) {
-        QVERIFY2(server.listenTls(), "could not set up a TLS server (openssl)");
-        server.route("/api/login_app.php",
-                     LoopbackServer::response(200, kJson, R"({"success":true,"user":{"username":"x"}})"));
-        pointSignInAt(server.origin());
-    } else {
-        QTcpServer closed; // take a free port, then close it: nothing listens there
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const quint16 port = closed.serverPort();
-        closed.close();
-        pointSignInAt(QStringLiteral("http://127.0.0.1:%1").arg(port));
-    }
+    QTcpServer closed; // take a free port, then close it: nothing listens there
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    pointSignInAt(QStringLiteral("http://127.0.0.1:%1").arg(port));
 
     Fixture f;
     f.attempt();
     QCOMPARE(f.login->mensajeError(), kConexion);
     QVERIFY(!f.login->cargando());
-    QVERIFY(server.requests.isEmpty()); // a rejected certificate sends nothing
+}
+
+// Sign-in over https, as in production, with the test authority trusted as the system's: a
+// certificate the client refuses sends nothing and reads as a connection failure.
+void TestLoginScreen::overHttps_data()
+{
+    QTest::addColumn<LoopbackServer::Certificate>("certificate");
+    QTest::addColumn<QString>("expectedUser"); // empty: refused
+    using C = LoopbackServer::Certificate;
+    QTest::newRow("certificate signed by a trusted authority: signed in") << C::Trusted << QStringLiteral("Ana");
+    QTest::newRow("self-signed certificate") << C::SelfSigned << QString();
+    QTest::newRow("certificate for another host name") << C::OtherName << QString();
+}
+
+void TestLoginScreen::overHttps()
+{
+    QFETCH(LoopbackServer::Certificate, certificate);
+    QFETCH(QString, expectedUser);
+    QString why;
+    if (!LoopbackServer::tlsAvailable(&why))
+        QSKIP(qPrintable(why));
+    LoopbackServer server;
+    QVERIFY2(server.listenTls(certificate), "could not set up a TLS server");
+    server.route("/api/login_app.php",
+                 LoopbackServer::response(200, kJson, R"({"success":true,"user":{"username":"Ana"}})"));
+    pointSignInAt(server.origin());
+    const TrustedAuthority trusted;
+
+    Fixture f;
+    f.attempt();
+    QCOMPARE(f.greetedUser(), expectedUser);
+    if (expectedUser.isEmpty()) {
+        QCOMPARE(f.login->mensajeError(), kConexion);
+        QVERIFY(!f.login->cargando());
+        QVERIFY(server.requests.isEmpty());
+    } else {
+        QCOMPARE(server.requestedPaths(), QList<QByteArray>{"/api/login_app.php"});
+    }
 }
 
 void TestLoginScreen::requestBytes_data()

@@ -61,6 +61,31 @@ QByteArray enUtf16(const QString &texto)
     return codificador(texto);
 }
 
+// The registry key of the store: QSettings names it "\\HKEY_CURRENT_USER\\<key>".
+QString claveRegistro()
+{
+    return rutaStore().section(QLatin1Char('\\'), 2);
+}
+
+// Texts as the registry holds them: UTF-16, each ended by a zero; a list ends with one more.
+QByteArray textoRegistro(const QString &texto)
+{
+    return QByteArray(reinterpret_cast<const char *>(texto.utf16()), (texto.size() + 1) * 2);
+}
+QByteArray listaRegistro(const QStringList &textos)
+{
+    QByteArray bytes;
+    for (const QString &texto : textos)
+        bytes += textoRegistro(texto);
+    return bytes + QByteArray(2, '\0');
+}
+
+QByteArray leerRegistro()
+{
+    const auto valor = testplatform::readRegistryValue(claveRegistro(), favoritos::kClavePreferencias);
+    return valor ? QByteArray::number(valor->type) + ':' + valor->bytes : QByteArray();
+}
+
 } // namespace
 
 class TestFavoritos : public QObject {
@@ -86,6 +111,23 @@ class TestFavoritos : public QObject {
             if (!resueltos.wait(5000))
                 break;
         return navegador;
+    }
+
+    // A store that cannot be read, as `crudo` shows it: the star stays outlined, toggles change
+    // nothing, the store is not rewritten, and one line says so however many requests meet it.
+    static void ilegibleSinCambios(QByteArray (*crudo)())
+    {
+        const QByteArray antes = crudo();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("favourites store .* cannot be read")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("favourites store .* cannot be read")));
+
+        DetalleConFavoritoState *estado = nullptr;
+        auto navegador = abrir("{'id': 1}", false, 2, &estado);
+        QVERIFY(!estado->esFavorito());
+        navegador = abrir("{'id': 7}", true, 1, &estado);
+        QVERIFY(!estado->esFavorito());
+        QCOMPARE(crudo(), antes);
+        QVERIFY(!favoritos::lista().result());
     }
 
 private slots:
@@ -176,25 +218,88 @@ private slots:
     {
         QFETCH(QByteArray, contenido);
         if (!preferences::storeIsFile())
-            QSKIP("the store is no file here (the Windows registry): nothing to damage");
+            QSKIP("the store is no file here (the Windows registry): the damaged-registry rows cover it");
         escribirStore(contenido);
         // Read once with QSettings itself, as start-up does: its cached copy then looks fine.
         (void)platform::preferencesStore()->status();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("favourites store .* cannot be read")));
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("favourites store .* cannot be read")));
-
-        DetalleConFavoritoState *estado = nullptr;
-        auto navegador = abrir("{'id': 1}", false, 2, &estado);
-        QVERIFY(!estado->esFavorito());
-        navegador = abrir("{'id': 7}", true, 1, &estado);
-        QVERIFY(!estado->esFavorito());
-        QCOMPARE(leerStore(), contenido);
-        QVERIFY(!favoritos::lista().result());
+        ilegibleSinCambios(leerStore);
+        if (QTest::currentTestFailed())
+            return;
 
         // Once the file is readable again, the next request uses it.
         escribirStore("[General]\nfavoritos_v1=pelicula_1\n");
-        navegador = abrir("{'id': 1}", false, 0, &estado);
+        DetalleConFavoritoState *estado = nullptr;
+        auto navegador = abrir("{'id': 1}", false, 0, &estado);
         QVERIFY(estado->esFavorito());
+    }
+
+    // The same in the registry (Windows), whose value has a type of its own: a value of another type,
+    // a list holding something other than texts, or a huge one is not what the app writes there.
+    void registroDanado_data()
+    {
+        using V = testplatform::RegistryValue;
+        QTest::addColumn<quint32>("tipo");
+        QTest::addColumn<QByteArray>("bytes");
+        quint32 uno = 1;
+        QTest::newRow("a number") << quint32(V::Number) << QByteArray(reinterpret_cast<const char *>(&uno), 4);
+        QTest::newRow("one text, not a list") << quint32(V::Text) << textoRegistro(QStringLiteral("pelicula_1"));
+        QTest::newRow("bytes") << quint32(V::Bytes) << bytesAlAzar();
+        QTest::newRow("a type the store does not know") << quint32(V::ResourceList) << QByteArray(16, '\0');
+        QTest::newRow("a list of non-texts")
+            << quint32(V::TextList)
+            << listaRegistro({QStringLiteral("pelicula_1"), QStringLiteral("@Rect(1 2 3 4)"),
+                              QStringLiteral("@ByteArray(serie_2)")});
+        QStringList enorme;
+        for (int i = 0; i < 70'000; ++i)
+            enorme << QStringLiteral("pelicula_%1").arg(i);
+        QTest::newRow("a list of 70,000 marks (2 MB)") << quint32(V::TextList) << listaRegistro(enorme);
+    }
+    void registroDanado()
+    {
+        QFETCH(quint32, tipo);
+        QFETCH(QByteArray, bytes);
+        if (preferences::storeIsFile())
+            QSKIP("the store is a file here: the damaged-file rows cover it");
+        preferences::clear();
+        QVERIFY(testplatform::writeRegistryValue(claveRegistro(), favoritos::kClavePreferencias, {tipo, bytes}));
+        QVERIFY(!leerRegistro().isEmpty());
+        ilegibleSinCambios(leerRegistro);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Once the value is what the app writes again, the next request uses it.
+        preferences::write(favoritos::kClavePreferencias, {QStringLiteral("pelicula_1")});
+        DetalleConFavoritoState *estado = nullptr;
+        auto navegador = abrir("{'id': 1}", false, 0, &estado);
+        QVERIFY(estado->esFavorito());
+    }
+
+    // A toggle never makes the registry's list bigger than a read accepts: it is refused (one line
+    // says so) and the store is left as it was; a toggle that takes a mark away still works.
+    void registroNoCreceDeMas()
+    {
+        if (preferences::storeIsFile())
+            QSKIP("the store is a file here, with no such limit");
+        // Marks of 15 characters take 32 bytes each; the list ends with 2 more.
+        const qint64 marcas = (favoritos::kMaxBytesEnRegistro - 2) / 32;
+        QVERIFY(favoritos::kMaxBytesEnRegistro - 2 - marcas * 32 < 48); // less than the new mark's 48
+        QStringList lista;
+        for (qint64 i = 0; i < marcas; ++i)
+            lista << QStringLiteral("pelicula_%1").arg(i, 6, 10, QLatin1Char('0'));
+        preferences::write(favoritos::kClavePreferencias, lista);
+        QCOMPARE(listaGuardada(), lista); // just under the limit: read as usual
+        const QByteArray antes = leerRegistro();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("favourites: the list would grow past")));
+        DetalleConFavoritoState *estado = nullptr;
+        auto navegador = abrir("{'id': '12345678901234'}", false, 1, &estado); // pelicula_12345678901234
+        QVERIFY(!estado->esFavorito());
+        QCOMPARE(leerRegistro(), antes);
+
+        navegador = abrir("{'id': '000007'}", false, 1, &estado);
+        QVERIFY(!estado->esFavorito());
+        lista.removeAt(7);
+        QCOMPARE(listaGuardada(), lista);
     }
 
     // Quitting with toggles queued behind another copy's lock ends within 2 s: the toggles not started

@@ -1,5 +1,7 @@
 #include "loopback_server.h"
 
+#include "test_platform.h"
+
 #include <QDir>
 #include <QPointer>
 #include <QProcess>
@@ -14,10 +16,61 @@ LoopbackServer::LoopbackServer(QObject *parent) : QObject(parent)
 {
 }
 
-LoopbackServer::~LoopbackServer()
+namespace {
+
+const char *kCertificateScript = "VELORIX_TEST_CERTIFICATE_SCRIPT";
+const char *kFront = "VELORIX_TEST_TLS_FRONT";
+const char *kFrontDir = "VELORIX_TEST_TLS_DIR";
+// openssl makes two RSA keys: seconds on a busy machine.
+constexpr int kCertificatesMs = 60'000;
+// The front answers at once; a busy machine may keep it a while.
+constexpr int kFrontMs = 10'000;
+
+const char *fileName(LoopbackServer::Certificate certificate)
 {
-    if (!m_tlsDir.isEmpty())
-        QDir(m_tlsDir).removeRecursively();
+    switch (certificate) {
+    case LoopbackServer::Certificate::Trusted: return "trusted";
+    case LoopbackServer::Certificate::OtherName: return "other-name";
+    case LoopbackServer::Certificate::SelfSigned: break;
+    }
+    return "self-signed";
+}
+
+// The folder of the certificates: the front's, or one made for this process.
+QString certificateDir()
+{
+    if (qEnvironmentVariableIsSet(kFront))
+        return qEnvironmentVariable(kFrontDir);
+    static QTemporaryDir dir;
+    static const bool made = [] {
+        QProcess script;
+        script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        script.setStandardOutputFile(QProcess::nullDevice());
+        script.start(qEnvironmentVariable(kCertificateScript), {dir.path()});
+        return script.waitForFinished(kCertificatesMs) && script.exitStatus() == QProcess::NormalExit
+            && script.exitCode() == 0;
+    }();
+    return made ? dir.path() : QString();
+}
+
+} // namespace
+
+bool LoopbackServer::tlsAvailable(QString *why)
+{
+    if (qEnvironmentVariableIsSet(kFront)
+        || (!testplatform::underWine() && qEnvironmentVariableIsSet(kCertificateScript)))
+        return true;
+    *why = testplatform::underWine()
+        ? QStringLiteral("Wine's Schannel cannot act as a TLS server, and no TLS front was handed over (%1)")
+              .arg(QLatin1String(kFront))
+        : QStringLiteral("%1 does not name the script that makes the test certificates")
+              .arg(QLatin1String(kCertificateScript));
+    return false;
+}
+
+QString LoopbackServer::authorityFile()
+{
+    return QDir(certificateDir()).filePath(QStringLiteral("ca.pem"));
 }
 
 bool LoopbackServer::listen(quint16 port)
@@ -30,15 +83,15 @@ bool LoopbackServer::listen(quint16 port)
     return m_server->listen(QHostAddress::LocalHost, port);
 }
 
-bool LoopbackServer::listenTls()
+bool LoopbackServer::listenTls(Certificate certificate)
 {
-    QString cert = qEnvironmentVariable("VELORIX_TEST_TLS_CERT");
-    QString key = qEnvironmentVariable("VELORIX_TEST_TLS_KEY");
-    if ((cert.isEmpty() || key.isEmpty()) && !makeCertificate(&cert, &key))
-        return false;
-    m_certFile = cert;
-    QFile certFile(cert), keyFile(key);
-    if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+    const QString name = QString::fromLatin1(fileName(certificate));
+    if (qEnvironmentVariableIsSet(kFront))
+        return listenThroughFront(name);
+    const QString dir = certificateDir();
+    QFile certFile(dir + QLatin1Char('/') + name + QStringLiteral(".pem"));
+    QFile keyFile(dir + QLatin1Char('/') + name + QStringLiteral(".key"));
+    if (dir.isEmpty() || !certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
         return false;
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     config.setLocalCertificate(QSslCertificate(certFile.readAll()));
@@ -54,22 +107,22 @@ bool LoopbackServer::listenTls()
     return server->listen(QHostAddress::LocalHost, 0);
 }
 
-bool LoopbackServer::makeCertificate(QString *cert, QString *key)
+bool LoopbackServer::listenThroughFront(const QString &certificate)
 {
-    QTemporaryDir dir;
-    dir.setAutoRemove(false);
-    m_tlsDir = dir.path();
-    *cert = m_tlsDir + QStringLiteral("/cert.pem");
-    *key = m_tlsDir + QStringLiteral("/key.pem");
-    QProcess openssl;
-    openssl.setStandardOutputFile(QProcess::nullDevice());
-    openssl.setStandardErrorFile(QProcess::nullDevice());
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"),
-                   QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), *key,
-                   QStringLiteral("-out"), *cert});
-    return openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+    if (!listen())
+        return false;
+    m_front = new QTcpSocket(this);
+    m_front->connectToHost(QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue(kFront)));
+    if (!m_front->waitForConnected(kFrontMs))
+        return false;
+    m_front->write(certificate.toLatin1() + ' ' + QByteArray::number(m_server->serverPort()) + '\n');
+    QByteArray answer;
+    while (!answer.endsWith('\n') && m_front->waitForReadyRead(kFrontMs))
+        answer += m_front->readAll();
+    bool ok = false;
+    m_frontPort = quint16(answer.trimmed().toUInt(&ok));
+    m_scheme = QStringLiteral("https");
+    return ok && m_frontPort != 0;
 }
 
 QString LoopbackServer::origin() const
@@ -79,6 +132,8 @@ QString LoopbackServer::origin() const
 
 quint16 LoopbackServer::port() const
 {
+    if (m_frontPort)
+        return m_frontPort;
     return m_server ? m_server->serverPort() : 0;
 }
 
@@ -165,4 +220,14 @@ void LoopbackServer::answer(QTcpSocket *socket, const Request &request)
     socket->write(route != m_routes.end() ? (*route)(request) : response(404, "text/plain", "not found"));
     socket->flush();
     socket->disconnectFromHost();
+}
+
+TrustedAuthority::TrustedAuthority()
+{
+    qputenv("SSL_CERT_FILE", LoopbackServer::authorityFile().toUtf8());
+}
+
+TrustedAuthority::~TrustedAuthority()
+{
+    qunsetenv("SSL_CERT_FILE");
 }

@@ -25,19 +25,29 @@ public:
     };
     using Handler = std::function<QByteArray(const Request &)>;
 
+    // The certificate a TLS server shows (made by make-test-certificates.sh beside this file).
+    enum class Certificate {
+        Trusted,    // signed by the test authority for 127.0.0.1
+        OtherName,  // signed by the test authority for another host name
+        SelfSigned, // for 127.0.0.1, signed by itself
+    };
+
     explicit LoopbackServer(QObject *parent = nullptr);
-    ~LoopbackServer() override;
 
     // Plain HTTP on a free port, or on `port` when one is given.
     bool listen(quint16 port = 0);
-    // HTTPS with a freshly generated self-signed certificate (needs the openssl command), or with
-    // the one VELORIX_TEST_TLS_CERT and VELORIX_TEST_TLS_KEY name (PEM files for 127.0.0.1), made
-    // beforehand where this process cannot run openssl (under Wine).
-    bool listenTls();
+    // HTTPS on a free port. Qt's TLS server with certificates made once per process (the script that
+    // VELORIX_TEST_CERTIFICATE_SCRIPT names, with openssl); under Wine, whose Schannel cannot act as
+    // a TLS server, the TLS front that scripts/windows/test.sh runs on the Linux side
+    // (VELORIX_TEST_TLS_FRONT: its control port; VELORIX_TEST_TLS_DIR: its certificates) takes the
+    // connections and hands them over decrypted to this server's plain port.
+    bool listenTls(Certificate certificate = Certificate::SelfSigned);
+    // Whether listenTls can work here; if not, `why` says in one line.
+    static bool tlsAvailable(QString *why);
+    // The test authority's certificate, for a client told to trust it (TrustedAuthority).
+    static QString authorityFile();
 
     QString origin() const;
-    // The self-signed certificate of listenTls(), for a client told to trust it.
-    QString certificateFile() const { return m_certFile; }
     quint16 port() const;
 
     // Answer for a path (exact, without query). Unknown paths get 404.
@@ -57,7 +67,7 @@ signals:
     void requestReceived();
 
 private:
-    bool makeCertificate(QString *cert, QString *key);
+    bool listenThroughFront(const QString &certificate);
     void accept(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
 
@@ -66,6 +76,15 @@ private:
     bool m_holding = false;
     QList<std::function<void()>> m_pending;
     QString m_scheme = QStringLiteral("http");
-    QString m_tlsDir;
-    QString m_certFile;
+    QTcpSocket *m_front = nullptr; // the TLS front's control connection: its port lives while it does
+    quint16 m_frontPort = 0;
+};
+
+Q_DECLARE_METATYPE(LoopbackServer::Certificate)
+
+// While it lives, the client trusts the test authority as if it were the system's (the usual
+// OpenSSL variable for the file of trusted certificates, which the app's HTTP client honours).
+struct TrustedAuthority {
+    TrustedAuthority();
+    ~TrustedAuthority();
 };

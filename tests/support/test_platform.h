@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 // The few system calls the tests make beside Qt, one implementation file per platform
 // (test_platform_posix.cpp, test_platform_win.cpp), chosen by CMake like src/platform/.
@@ -44,5 +47,17 @@ bool askWindowsToClose(qint64 pid);
 // Whether this Windows program runs under Wine (never on other systems): the few rows that meet a
 // difference of Wine's from Windows skip there, saying which.
 bool underWine();
+
+// A value of the Windows registry, as it is: its type (REG_SZ, REG_DWORD, ...) and its bytes.
+struct RegistryValue {
+    enum Type : quint32 { Text = 1, Bytes = 3, Number = 4, TextList = 7, ResourceList = 8 }; // REG_SZ, ...
+    quint32 type = 0;
+    QByteArray bytes;
+};
+// Writes the value `name` of HKEY_CURRENT_USER\`key` exactly as given (the key made if need be);
+// false where there is no registry.
+bool writeRegistryValue(const QString &key, const QString &name, const RegistryValue &value);
+// Reads it back; nullopt when it is not there, and where there is no registry.
+std::optional<RegistryValue> readRegistryValue(const QString &key, const QString &name);
 
 } // namespace testplatform

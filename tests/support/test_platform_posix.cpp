@@ -78,4 +78,14 @@ bool underWine()
     return false;
 }
 
+bool writeRegistryValue(const QString &, const QString &, const RegistryValue &)
+{
+    return false;
+}
+
+std::optional<RegistryValue> readRegistryValue(const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
 } // namespace testplatform

@@ -84,4 +84,45 @@ bool underWine()
     return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
 }
 
+namespace {
+const wchar_t *wide(const QString &text)
+{
+    return reinterpret_cast<const wchar_t *>(text.utf16());
+}
+} // namespace
+
+bool writeRegistryValue(const QString &key, const QString &name, const RegistryValue &value)
+{
+    HKEY handle = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, wide(key), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr)
+        != ERROR_SUCCESS)
+        return false;
+    const LSTATUS result = ::RegSetValueExW(handle, wide(name), 0, value.type,
+                                            reinterpret_cast<const BYTE *>(value.bytes.constData()),
+                                            DWORD(value.bytes.size()));
+    ::RegCloseKey(handle);
+    return result == ERROR_SUCCESS;
+}
+
+std::optional<RegistryValue> readRegistryValue(const QString &key, const QString &name)
+{
+    HKEY handle = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, wide(key), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS)
+        return std::nullopt;
+    RegistryValue value;
+    DWORD type = 0, size = 0;
+    LSTATUS result = ::RegQueryValueExW(handle, wide(name), nullptr, &type, nullptr, &size);
+    if (result == ERROR_SUCCESS) {
+        value.bytes.resize(size);
+        result = ::RegQueryValueExW(handle, wide(name), nullptr, &type, reinterpret_cast<BYTE *>(value.bytes.data()),
+                                    &size);
+        value.bytes.resize(size);
+    }
+    ::RegCloseKey(handle);
+    if (result != ERROR_SUCCESS)
+        return std::nullopt;
+    value.type = type;
+    return value;
+}
+
 } // namespace testplatform
