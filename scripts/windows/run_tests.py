@@ -151,7 +151,7 @@ def main():
         w.join()
 
 
-def run_one(args, t, exe, env_list, window, prefix, display, retried=False):
+def run_one(args, t, exe, env_list, window, prefix, display):
     name = t["name"]
     env = dict(os.environ)
     env["WINEPREFIX"] = prefix
@@ -201,13 +201,6 @@ def run_one(args, t, exe, env_list, window, prefix, display, retried=False):
             f.write(name + "\n")
         with LOCK:
             print(f"  {'MOVED':8} {name:32} {took:6.1f} s  its window never showed offscreen: runs again with the window tests", flush=True)
-    elif totals is None and crashed and not retried:
-        # An access violation under Wine, in Qt's Windows code as far as seen (README): the test
-        # runs once more, and both runs are reported.
-        os.replace(log, log + ".first")
-        with LOCK:
-            print(f"  {'CRASHED':8} {name:32} {took:6.1f} s  access violation (log: {log}.first): runs once more", flush=True)
-        run_one(args, t, exe, env_list, window, prefix, display, retried=True)
     elif totals is None:
         record(args.results, name, "failed",
                f"exit {rc}{', access violation' if crashed else ''}, no Qt Test totals (see {log})", took)
@@ -222,8 +215,6 @@ def run_one(args, t, exe, env_list, window, prefix, display, retried=False):
         ok = rc == 0 and failed == 0
         if not ok and failed == 0:
             detail += f"; exit {rc}"
-        if retried:
-            detail += "; on its second run, the first ended in an access violation"
         record(args.results, name, "passed" if ok else "failed", detail, took)
 
 

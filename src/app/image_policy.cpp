@@ -80,7 +80,9 @@ public:
     ImageReply(QNetworkReply *transfer, const QUrl &url, const Limits &bounds, QObject *parent)
         : QNetworkReply(parent), m_transfer(transfer), m_url(url), m_maxBytes(bounds.maxBytes)
     {
-        transfer->setParent(this);
+        // Owned here but no child of this reply: a manager being destroyed deletes every reply it
+        // finds among its descendants, and would delete this one's transfer a second time.
+        transfer->setParent(nullptr);
         setRequest(transfer->request());
         setUrl(transfer->url());
         setOperation(transfer->operation());
@@ -113,6 +115,8 @@ public:
             acabar();
         });
     }
+
+    ~ImageReply() override { delete m_transfer; }
 
     void abort() override { terminar(); }
     void close() override { terminar(); }

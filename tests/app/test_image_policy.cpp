@@ -12,6 +12,9 @@
 #include "test_platform.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -184,6 +187,21 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(estado(item), int(Error), 20000);
         qDeleteAll(atascadas);
         delete despues;
+        servidor.finish({});
+    }
+
+    // A picture reader ending (the engine going, at quit) with a picture still coming: its manager
+    // deletes the replies under way once each.
+    void gestorDestruidoConImagenEnCurso()
+    {
+        ScriptServer servidor;
+        QVERIFY(servidor.listen());
+        servidor.route("/en-curso.png", {head200("image/png", 1000), ScriptServer::Ending::Stall});
+        std::unique_ptr<QNetworkAccessManager> gestor(m_engine.networkAccessManagerFactory()->create(nullptr));
+        QNetworkReply *respuesta = gestor->get(QNetworkRequest(servidor.origin() + QStringLiteral("/en-curso.png")));
+        QTRY_COMPARE(servidor.requests, 1);
+        QVERIFY(!respuesta->isFinished());
+        gestor.reset();
         servidor.finish({});
     }
 

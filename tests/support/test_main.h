@@ -8,21 +8,20 @@
 
 #include <QtTest>
 
-#define VELORIX_TEST_MAIN_WRAPPER(TestObject, ...)                                                             \
-    static int velorixRunTests(int argc, char *argv[])                                                         \
-    {                                                                                                          \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                     \
-        __VA_ARGS__                                                                                            \
-        TestObject tc;                                                                                         \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                                  \
-    }                                                                                                          \
-    int main(int argc, char *argv[])                                                                           \
-    {                                                                                                          \
-        return platform::finishProcess(velorixRunTests(argc, argv));                                           \
+#define VELORIX_TEST_MAIN_WRAPPER(TestObject, ...)                                                                     \
+    static int velorixRunTests(int argc, char *argv[])                                                                 \
+    {                                                                                                                  \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                             \
+        __VA_ARGS__                                                                                                    \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }                                                                                                                  \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        return platform::finishProcess(velorixRunTests(argc, argv));                                                   \
     }
 
 #define VELORIX_TEST_MAIN(TestObject) VELORIX_TEST_MAIN_WRAPPER(TestObject, QTEST_MAIN_SETUP())
-#define VELORIX_TEST_GUILESS_MAIN(TestObject)                                                                  \
-    VELORIX_TEST_MAIN_WRAPPER(TestObject, QTEST_QAPP_SETUP(QCoreApplication))
+#define VELORIX_TEST_GUILESS_MAIN(TestObject) VELORIX_TEST_MAIN_WRAPPER(TestObject, QTEST_QAPP_SETUP(QCoreApplication))
 #define VELORIX_TEST_APPLESS_MAIN(TestObject) VELORIX_TEST_MAIN_WRAPPER(TestObject)
