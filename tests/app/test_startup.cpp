@@ -23,6 +23,8 @@ bool arrancarHastaVentana(QProcess &app)
     if (env.isEmpty())
         env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.general=true"));
+    // A Windows program with no console logs to the debugger otherwise.
+    env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
     app.setProcessEnvironment(env);
     app.start(helperProgram("VELORIX_TEST_APP"), {});
     if (!app.waitForStarted())
