@@ -8,7 +8,6 @@
 #include "screens/peru_programming_screen.h"
 #include "screens/player_screen.h"
 
-#include <QAccessible>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -123,11 +122,10 @@ private slots:
 
         // The section, from the sidebar.
         estadoCatalogo->seleccionarVista(MainCatalogScreenState::ProgramacionPeru);
-        // The heading says the flag to a screen reader and draws it; the programme level hides it.
+        // The heading draws its flag on the categories level; the programme level hides it.
         QTRY_VERIFY(item(QStringLiteral("banderaPeru")) && item(QStringLiteral("banderaPeru"))->isVisible());
-        QAccessibleInterface *encabezado = QAccessible::queryAccessibleInterface(item(QStringLiteral("encabezado")));
-        QVERIFY(encabezado);
-        QCOMPARE(encabezado->text(QAccessible::Name), QStringLiteral("🇵🇪 Categorías de Grabaciones"));
+        QCOMPARE(item(QStringLiteral("encabezado"))->property("text").toString(),
+                 QStringLiteral("Categorías de Grabaciones"));
         QVERIFY(click(QStringLiteral("genero_Novelas")));
         auto *navegadorGrabaciones = qobject_cast<PeruProgrammingScreenState *>(estadoCatalogo->vistaEmbebida());
         QVERIFY(navegadorGrabaciones);

@@ -81,15 +81,16 @@ PaginaPantalla {
             Text {
                 objectName: "encabezado"
                 Layout.fillWidth: true
-                text: banderaPeru.visible ? "Categorías de Grabaciones"
-                                          : pantalla.estado.categoriaSeleccionada.toUpperCase()
+                text: pantalla.estado.nivel === PeruProgrammingScreenState.Programas
+                      ? pantalla.estado.categoriaSeleccionada.toUpperCase() : "Categorías de Grabaciones"
                 textFormat: Text.PlainText
                 color: Theme.blanco
                 font.pixelSize: 18
                 font.bold: true
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
-                Accessible.name: banderaPeru.visible ? "🇵🇪 Categorías de Grabaciones" : text
+                Accessible.name: pantalla.estado.nivel === PeruProgrammingScreenState.Programas
+                                 ? text : "🇵🇪 Categorías de Grabaciones"
             }
         }
 
