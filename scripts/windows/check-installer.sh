@@ -129,7 +129,7 @@ if [ -f "$probe" ]; then
     # A window on a virtual display, drawn as the Wine window tests draw (scripts/windows/run_tests.py);
     # Wine's desktop starts again on that display.
     wineserver -k 2>/dev/null || true
-    (cd "$app" && QSG_RHI_BACKEND=opengl timeout -k 5 240 \
+    (cd "$app" && QSG_RHI_BACKEND=opengl QSG_RENDER_LOOP=basic timeout -k 5 240 \
         xvfb-run -a -s "-screen 0 1280x800x24" wine ./test_login_view.exe -o "$work/qml.txt,txt" \
         > "$work/qml.log" 2>&1) || true
     wineserver -k 2>/dev/null || true

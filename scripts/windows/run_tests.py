@@ -166,6 +166,9 @@ def run_one(args, t, exe, env_list, window, prefix, display):
     # platform has no OpenGL on Windows, so the no-window tests build their scene graph as usual
     # and hand it to Qt's null graphics backend.
     env["QSG_RHI_BACKEND"] = "opengl" if window else "null"
+    # The frame-counting tests were proven under Wine with the basic render loop; the app's own
+    # exit with the threaded loop (the one it uses on Windows) is test_startup's.
+    env["QSG_RENDER_LOOP"] = "basic"
     # A fresh preferences store per test, as the per-test XDG folders give on Linux.
     subprocess.run(["wine", "reg", "delete", r"HKCU\Software\Velorix", "/f"], env=env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
