@@ -26,9 +26,11 @@ namespace {
 constexpr qint64 kMB = qint64(1) << 20;
 constexpr qint64 kLargo = 50 * kMB;
 // What showing one endless name may cost beyond the same list with a short name: in memory, and in
-// the longest gap between frames (the short list's own gap is what the machine's load gives).
+// the longest gap between frames (the short list's own gap is what the machine's load gives). The
+// freezes this guards against lasted over a second and a half; the sanitized build alone takes
+// 100 ms and more to lay out a 50 MB name's first characters.
 constexpr qint64 kTechoMemoria = 100 * kMB;
-constexpr qint64 kHuecoMaximoMs = 100;
+constexpr qint64 kHuecoMaximoMs = 500;
 
 enum class Lista { Peliculas, Series, Canales, Categorias, Programas, ClavesProgramas, Capitulos, Episodios };
 
