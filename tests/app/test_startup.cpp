@@ -42,6 +42,15 @@ bool arrancarHastaVentana(QProcess &app)
     return true;
 }
 
+// Waits for the app's end; an app still running then is killed, so that no test leaves it behind.
+bool terminaOMata(QProcess &app)
+{
+    if (app.waitForFinished(kFinMs))
+        return true;
+    app.kill();
+    return false;
+}
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -150,10 +159,7 @@ void TestStartup::windowDestroyedFromOutsideQuits()
     QElapsedTimer reloj;
     reloj.start();
     QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("windowclose"), QString::fromLatin1(ventana)}), 0);
-    const bool termino = app.waitForFinished(kFinMs);
-    if (!termino)
-        app.kill();
-    QVERIFY2(termino, "the app kept running after its window was destroyed");
+    QVERIFY2(terminaOMata(app), "the app kept running after its window was destroyed");
     qInfo("ended %lld ms after its window was destroyed", reloj.elapsed());
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
@@ -173,10 +179,7 @@ void TestStartup::closeRequestEndsTheProcess()
     QElapsedTimer reloj;
     reloj.start();
     QVERIFY(QTest::qWaitFor([&] { return testplatform::askWindowsToClose(app.processId()); }, kFinMs));
-    const bool termino = app.waitForFinished(kFinMs);
-    if (!termino)
-        app.kill();
-    QVERIFY2(termino, "the app kept running after its window was asked to close");
+    QVERIFY2(terminaOMata(app), "the app kept running after its window was asked to close");
     qInfo("ended %lld ms after the close request", reloj.elapsed());
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
